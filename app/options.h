@@ -1,0 +1,38 @@
+#pragma once
+// The command line of the program (see README: "Running without a window").
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;  // stop after this many frames
+    std::optional<int> scene;    // enter this scene from the menu
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> input;
+    int displayWidth = 1280;
+    int displayHeight = 720;
+    std::optional<std::filesystem::path> dataDir;
+    std::vector<std::pair<std::string, double>> sets; // --set NAME=VALUE
+    std::optional<std::filesystem::path> dump;
+    std::optional<std::filesystem::path> record;
+    std::optional<std::pair<long, std::filesystem::path>> screenshot; // frame, PNG file
+    bool help = false;
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+} // namespace app

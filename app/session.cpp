@@ -1,0 +1,41 @@
+#include "app/session.h"
+
+#include "core/dump.h"
+#include "platform/storage.h"
+
+#include <iostream>
+
+namespace app {
+
+void startGame(core::Game& game, const Options& options) {
+    const auto wanted = options.scene ? core::sceneByNumber(*options.scene) : std::nullopt;
+    game.setSceneEnteredHook([options, wanted, applied = false](core::Game& g, core::SceneId scene) mutable {
+        if (applied) return;
+        core::GameGlobals& globals = g.globals();
+        if (scene == core::SceneId::MainMenu && options.scene) {
+            // As the menu's game buttons do: the menu's next early update goes there.
+            globals.room_select = *options.scene;
+            if (wanted && *wanted != core::SceneId::MainMenu) {
+                g.goTo(*wanted); // until the menu controller reads room_select itself
+                return;
+            }
+        }
+        if (wanted && scene != *wanted) return;
+        for (const auto& [name, value] : options.sets)
+            for (const auto& number : core::globalNumbers())
+                if (number.name == name) globals.*number.member = value;
+        applied = true;
+    });
+    game.start();
+}
+
+bool writeDump(core::Game& game, const std::filesystem::path& path) {
+    const std::string text = core::dumpState(game).dump(1) + "\n";
+    if (!platform::writeFileAtomically(path, text)) {
+        std::cerr << "whirligo: cannot write dump " << path.string() << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace app

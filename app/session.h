@@ -1,0 +1,19 @@
+#pragma once
+// What the headless run and the window share: starting a Game as the command
+// line asks (the scene to enter, the globals to set) and writing its dump.
+
+#include "app/options.h"
+#include "core/game.h"
+
+namespace app {
+
+// Starts the game at the main menu and arranges for --scene and --set.
+void startGame(core::Game& game, const Options& options);
+
+// Writes the state dump; false (with a message on stderr) on failure.
+bool writeDump(core::Game& game, const std::filesystem::path& path);
+
+int runHeadless(const Options& options);
+int runWindowed(const Options& options);
+
+} // namespace app

@@ -1,0 +1,140 @@
+#include "core/game.h"
+
+#include <chrono>
+
+namespace core {
+
+Game::Game(Platform platform, std::optional<std::uint64_t> fixedSeed)
+    : platform_(std::move(platform)),
+      fixedSeed_(fixedSeed),
+      canvas_(platform_.renderer),
+      highScores_(platform_.dataDir / "highscores.json") {
+    highScores_.load();
+    reseedRandom();
+}
+
+void Game::reseedRandom() {
+    if (fixedSeed_) {
+        random_.seed(*fixedSeed_);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
+                     std::chrono::system_clock::now().time_since_epoch().count();
+    random_.seed(static_cast<std::uint64_t>(now));
+}
+
+Game::~Game() = default;
+
+void Game::start() { enter(SceneId::MainMenu); }
+
+void Game::runFrame() {
+    if (ended_ || !world_) return;
+    ++frame_;
+    readInput();
+    world_->runFrame();
+    platform_.effects.step();
+    if (endRequested_) {
+        ended_ = true;
+        return;
+    }
+    if (pendingScene_) {
+        const SceneId next = *pendingScene_;
+        pendingScene_.reset();
+        enter(next);
+    }
+}
+
+void Game::enter(SceneId scene) {
+    const SceneInfo& info = sceneInfo(scene);
+    // The old world ends here: its instances go without their destroy handlers.
+    world_.reset();
+    screenKeys_.clear();
+    screenKeyDown_.reset();
+    platform_.effects.clear();
+    scene_ = scene;
+    world_ = std::make_unique<World>(*this, info.width, info.height);
+    world_->view = {0, 0, info.width, info.height, info.width, info.height};
+    if (info.place) info.place(*world_);
+    if (info.setUp) info.setUp(*world_);
+    if (sceneEntered_) sceneEntered_(*this, scene);
+}
+
+void Game::goTo(SceneId scene) { pendingScene_ = scene; }
+
+void Game::restart() { pendingScene_ = SceneId::MainMenu; }
+
+void Game::endProgram() { endRequested_ = true; }
+
+// ---- input ----
+
+void Game::readInput() {
+    input_ = platform_.input.next(frame_);
+    keyEvents_ = input_.keys;
+    const platform::PointerState& p0 = input_.pointers[0];
+    if (p0.pressed && !screenKeyDown_) {
+        const Vec2 at = pointerOverlay(0);
+        for (const ScreenKey& key : screenKeys_) {
+            if (key.rect.containsStrictly(at)) {
+                screenKeyDown_ = key.code;
+                keyEvents_.push_back({key.code, true});
+                break;
+            }
+        }
+    }
+    if (p0.released && screenKeyDown_) {
+        keyEvents_.push_back({*screenKeyDown_, false});
+        screenKeyDown_.reset();
+    }
+}
+
+Vec2 Game::pointerWorld(int p) const {
+    const platform::DisplaySize display = displaySize();
+    const platform::View& view = world_->view;
+    const Vec2 w = pointer(p).window;
+    return {view.x + w.x / display.width * view.width, view.y + w.y / display.height * view.height};
+}
+
+Vec2 Game::pointerOverlay(int p) const {
+    const platform::DisplaySize display = displaySize();
+    const Vec2 w = pointer(p).window;
+    return {w.x / display.width * overlayWidth_, w.y / display.height * overlayHeight_};
+}
+
+std::uint32_t Game::addScreenKey(platform::Rect overlayRect, int code) {
+    const std::uint32_t handle = nextScreenKey_++;
+    screenKeys_.push_back({handle, overlayRect, code});
+    return handle;
+}
+
+void Game::removeScreenKey(std::uint32_t handle) {
+    std::erase_if(screenKeys_, [handle](const ScreenKey& key) { return key.handle == handle; });
+}
+
+void Game::setOverlaySize(double width, double height) {
+    overlayWidth_ = width;
+    overlayHeight_ = height;
+}
+
+// ---- output ----
+
+void Game::playSound(platform::Sound sound, int priority) {
+    if (isSet(globals_.sound)) platform_.audio.play(sound, priority);
+}
+
+void Game::playHaptic(int effect) {
+    if (isSet(globals_.vibrate)) platform_.haptics.play(effect);
+}
+
+void Game::playHapticAlways(int effect) { platform_.haptics.play(effect); }
+
+void Game::stopHaptic() { platform_.haptics.stop(); }
+
+void Game::stopHapticIfVibrating() {
+    if (isSet(globals_.vibrate)) platform_.haptics.stop();
+}
+
+void Game::effect(platform::EffectKind kind, platform::EffectSize size, Vec2 at, Colour colour, bool below) {
+    platform_.effects.create({.kind = kind, .size = size, .position = at, .colour = colour, .below = below});
+}
+
+} // namespace core

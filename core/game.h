@@ -1,0 +1,147 @@
+#pragma once
+// One running program: the global state, the world of the current scene, the
+// random generator, the drawing state and the platform backends. Nothing of it
+// is static; two Games in one process never see each other.
+
+#include "core/canvas.h"
+#include "core/game_globals.h"
+#include "core/random.h"
+#include "core/scenes.h"
+#include "core/world.h"
+#include "platform/audio.h"
+#include "platform/effects.h"
+#include "platform/haptics.h"
+#include "platform/input.h"
+#include "platform/renderer.h"
+#include "platform/storage.h"
+#include "platform/system.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace core {
+
+// The backends a Game talks to. They outlive the Game.
+struct Platform {
+    platform::Renderer& renderer;
+    platform::InputSource& input;
+    platform::Audio& audio;
+    platform::Haptics& haptics;
+    platform::System& system;
+    platform::Effects& effects;
+    std::filesystem::path dataDir;   // settings and high scores
+    std::filesystem::path assetsDir; // GameManual.txt and the art
+};
+
+class Game {
+public:
+    static constexpr int kFramesPerSecond = 30;
+
+    // With a fixed seed every reseed of the generator uses it, so a run is
+    // repeatable; without one the generator is seeded from the clock.
+    Game(Platform platform, std::optional<std::uint64_t> fixedSeed);
+    ~Game();
+
+    // Enters the first scene, the main menu.
+    void start();
+    // Runs one frame: reads the input, runs the phases, then changes scene if
+    // one was asked for. Callable one frame at a time by any loop.
+    void runFrame();
+    // Frames run so far; during a frame, the number of that frame (from 1).
+    long frame() const { return frame_; }
+    bool ended() const { return ended_; }
+
+    GameGlobals& globals() { return globals_; }
+    const GameGlobals& globals() const { return globals_; }
+    World& world() { return *world_; }
+    SceneId scene() const { return scene_; }
+    Random& random() { return random_; }
+    // Seeds the generator from the clock (or from the fixed seed).
+    void reseedRandom();
+    Canvas& canvas() { return canvas_; }
+    const Platform& platform() const { return platform_; }
+
+    // ---- scenes and program end (take effect at the end of the frame) ----
+    void goTo(SceneId scene);
+    // Ends every instance without destroy handlers and enters the main menu.
+    void restart();
+    void endProgram();
+
+    // ---- input of this frame ----
+    const platform::PointerState& pointer(int index) const { return input_.pointers.at(index); }
+    bool pressed(int p) const { return pointer(p).pressed; }
+    bool held(int p) const { return pointer(p).held; }
+    bool released(int p) const { return pointer(p).released; }
+    // Through the current view / the overlay, read at the moment of the call.
+    Vec2 pointerWorld(int p) const;
+    Vec2 pointerOverlay(int p) const;
+    const std::vector<platform::KeyEvent>& keyEvents() const { return keyEvents_; }
+    // On-screen keys: a rectangle of the overlay that raises key-down of `code`
+    // when pointer 0 goes down in it and key-up when that pointer comes up.
+    std::uint32_t addScreenKey(platform::Rect overlayRect, int code);
+    void removeScreenKey(std::uint32_t handle);
+    std::size_t screenKeyCount() const { return screenKeys_.size(); }
+
+    // ---- overlay ----
+    double overlayWidth() const { return overlayWidth_; }
+    double overlayHeight() const { return overlayHeight_; }
+    void setOverlaySize(double width, double height);
+
+    // ---- output ----
+    // Plays while the sound setting is on.
+    void playSound(platform::Sound sound, int priority);
+    // Plays while vibration is on.
+    void playHaptic(int effect);
+    // Plays whatever the vibration setting (switching vibration on does this).
+    void playHapticAlways(int effect);
+    void stopHaptic();
+    // Stops the current haptic effect while vibration is on.
+    void stopHapticIfVibrating();
+    void effect(platform::EffectKind kind, platform::EffectSize size, Vec2 at, Colour colour, bool below = false);
+
+    // ---- storage ----
+    std::filesystem::path settingsPath() const { return platform_.dataDir / "GameSettings.ini"; }
+    platform::HighScoreTable& highScores() { return highScores_; }
+
+    platform::DisplaySize displaySize() const { return platform_.system.displaySize(); }
+
+    // Called right after every scene's set-up (tests and replays use it to
+    // put the game into a situation).
+    using SceneEnteredHook = std::function<void(Game&, SceneId)>;
+    void setSceneEnteredHook(SceneEnteredHook hook) { sceneEntered_ = std::move(hook); }
+
+private:
+    void enter(SceneId scene);
+    void readInput();
+
+    Platform platform_;
+    std::optional<std::uint64_t> fixedSeed_;
+    Random random_;
+    GameGlobals globals_;
+    Canvas canvas_;
+    std::unique_ptr<World> world_;
+    SceneId scene_ = SceneId::MainMenu;
+    std::optional<SceneId> pendingScene_;
+    bool ended_ = false;
+    bool endRequested_ = false;
+    long frame_ = 0;
+    platform::InputFrame input_;
+    std::vector<platform::KeyEvent> keyEvents_;
+    struct ScreenKey {
+        std::uint32_t handle;
+        platform::Rect rect;
+        int code;
+    };
+    std::vector<ScreenKey> screenKeys_;
+    std::uint32_t nextScreenKey_ = 1;
+    std::optional<int> screenKeyDown_; // code of the on-screen key pointer 0 holds
+    double overlayWidth_ = 1280;
+    double overlayHeight_ = 720;
+    platform::HighScoreTable highScores_;
+    SceneEnteredHook sceneEntered_;
+};
+
+} // namespace core

@@ -1,0 +1,112 @@
+#include "core/game_globals.h"
+
+#include <array>
+
+namespace core {
+namespace {
+using G = GameGlobals;
+
+constexpr std::array kNumbers{
+    GlobalNumber{"room_select", &G::room_select},
+    GlobalNumber{"selected", &G::selected},
+    GlobalNumber{"world_config", &G::world_config},
+    GlobalNumber{"finished", &G::finished},
+    GlobalNumber{"endgame", &G::endgame},
+    GlobalNumber{"bkg_disable", &G::bkg_disable},
+    GlobalNumber{"hs_done", &G::hs_done},
+    GlobalNumber{"usert_room_width", &G::usert_room_width},
+    GlobalNumber{"usert_room_height", &G::usert_room_height},
+    GlobalNumber{"small_world", &G::small_world},
+    GlobalNumber{"large_world", &G::large_world},
+    GlobalNumber{"massive_world", &G::massive_world},
+    GlobalNumber{"num_asteroids", &G::num_asteroids},
+    GlobalNumber{"max_asteroids", &G::max_asteroids},
+    GlobalNumber{"asteroid_mult", &G::asteroid_mult},
+    GlobalNumber{"uset_asteroid_shower_time", &G::uset_asteroid_shower_time},
+    GlobalNumber{"usert_spawn_delay", &G::usert_spawn_delay},
+    GlobalNumber{"G_Const", &G::G_Const},
+    GlobalNumber{"p01_mass", &G::p01_mass},
+    GlobalNumber{"p02_mass", &G::p02_mass},
+    GlobalNumber{"p03_mass", &G::p03_mass},
+    GlobalNumber{"p04_mass", &G::p04_mass},
+    GlobalNumber{"p05_mass", &G::p05_mass},
+    GlobalNumber{"p08_mass", &G::p08_mass},
+    GlobalNumber{"num_orbitors", &G::num_orbitors},
+    GlobalNumber{"xv", &G::xv},
+    GlobalNumber{"yv", &G::yv},
+    GlobalNumber{"ixmax", &G::ixmax},
+    GlobalNumber{"game_score", &G::game_score},
+    GlobalNumber{"max_credits", &G::max_credits},
+    GlobalNumber{"credits_used", &G::credits_used},
+    GlobalNumber{"cycles", &G::cycles},
+    GlobalNumber{"cycle_last", &G::cycle_last},
+    GlobalNumber{"credits_last", &G::credits_last},
+    GlobalNumber{"view_", &G::view_},
+    GlobalNumber{"view_wmax", &G::view_wmax},
+    GlobalNumber{"view_wmin", &G::view_wmin},
+    GlobalNumber{"screen_ratio", &G::screen_ratio},
+    GlobalNumber{"view_hmax", &G::view_hmax},
+    GlobalNumber{"view_hmin", &G::view_hmin},
+    GlobalNumber{"gui_width", &G::gui_width},
+    GlobalNumber{"gui_height", &G::gui_height},
+    GlobalNumber{"x_0", &G::x_0},
+    GlobalNumber{"y_0", &G::y_0},
+    GlobalNumber{"x_1", &G::x_1},
+    GlobalNumber{"y_1", &G::y_1},
+    GlobalNumber{"x_2", &G::x_2},
+    GlobalNumber{"y_2", &G::y_2},
+    GlobalNumber{"samples", &G::samples},
+    GlobalNumber{"ticker2", &G::ticker2},
+    GlobalNumber{"d_tap", &G::d_tap},
+    GlobalNumber{"dtap_num", &G::dtap_num},
+    GlobalNumber{"init_dist_m1m2", &G::init_dist_m1m2},
+    GlobalNumber{"delta_dist_m1m2", &G::delta_dist_m1m2},
+    GlobalNumber{"gmx3", &G::gmx3},
+    GlobalNumber{"gmy3", &G::gmy3},
+    GlobalNumber{"deltay", &G::deltay},
+    GlobalNumber{"rate", &G::rate},
+    GlobalNumber{"bk_colour1", &G::bk_colour1},
+    GlobalNumber{"c_colour1", &G::c_colour1},
+    GlobalNumber{"obj_colour", &G::obj_colour},
+    GlobalNumber{"c_objects", &G::c_objects},
+    GlobalNumber{"obj_colour2", &G::obj_colour2},
+    GlobalNumber{"c_objects2", &G::c_objects2},
+    GlobalNumber{"def_colour", &G::def_colour},
+    GlobalNumber{"c_deflector", &G::c_deflector},
+    GlobalNumber{"gred_idx", &G::gred_idx},
+    GlobalNumber{"ggreen_idx", &G::ggreen_idx},
+    GlobalNumber{"gblue_idx", &G::gblue_idx},
+    GlobalNumber{"set_red", &G::set_red},
+    GlobalNumber{"set_green", &G::set_green},
+    GlobalNumber{"set_blue", &G::set_blue},
+    GlobalNumber{"sound", &G::sound},
+    GlobalNumber{"vibrate", &G::vibrate},
+    GlobalNumber{"gmo_posx", &G::gmo_posx},
+    GlobalNumber{"gmo_posy", &G::gmo_posy},
+    GlobalNumber{"gmo_step", &G::gmo_step},
+    GlobalNumber{"gmo_dir", &G::gmo_dir},
+    GlobalNumber{"v_keyscale", &G::v_keyscale},
+};
+constexpr std::array kHandles{
+    GlobalHandle{"RTDM_id", &G::RTDM_id},
+    GlobalHandle{"GUI_id", &G::GUI_id},
+    GlobalHandle{"numPad", &G::numPad},
+    GlobalHandle{"last_id", &G::last_id},
+};
+constexpr std::array kLists{
+    GlobalList{"planetList", &G::planetList},
+    GlobalList{"obj1List", &G::obj1List},
+    GlobalList{"obj2List", &G::obj2List},
+    GlobalList{"obj3List", &G::obj3List},
+    GlobalList{"obj4List", &G::obj4List},
+    GlobalList{"obj5List", &G::obj5List},
+    GlobalList{"commetList", &G::commetList},
+    GlobalList{"v_keyIDs", &G::v_keyIDs},
+};
+} // namespace
+
+std::span<const GlobalNumber> globalNumbers() { return kNumbers; }
+std::span<const GlobalHandle> globalHandles() { return kHandles; }
+std::span<const GlobalList> globalLists() { return kLists; }
+
+} // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+// The start-up controller. The main menu creates one every time it is entered;
+// its create handler sets the whole global state up anew, and its update keeps
+// the display-dependent view limits current.
+
+#include "core/instance.h"
+
+namespace core {
+
+class Game;
+
+// Gives the first set of globals their start values and new, empty registries.
+// Leaves alone what the Globals kind or another part of the game sets itself.
+void GlobalvarDec(Game& game);
+
+class Globals : public Instance {
+public:
+    static constexpr Kind kKind = Kind::Globals;
+    Kind kind() const override { return kKind; }
+
+    void onCreate() override;
+    void onUpdate() override;
+};
+
+} // namespace core

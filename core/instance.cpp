@@ -1,0 +1,100 @@
+#include "core/instance.h"
+
+#include "core/game.h"
+#include "core/world.h"
+
+#include <cmath>
+
+namespace core {
+
+Game& Instance::game() const { return world_->game(); }
+GameGlobals& Instance::g() const { return world_->game().globals(); }
+Canvas& Instance::canvas() const { return world_->game().canvas(); }
+
+void Instance::destroy() {
+    if (alive_) world_->destroy(id_);
+}
+
+void Instance::setAlarm(int alarm, double frames) {
+    if (alarm < 0 || alarm >= kAlarmCount) return;
+    alarms_[alarm] = {static_cast<int>(std::floor(frames)), world_->frame()};
+}
+
+int Instance::alarm(int alarm) const {
+    if (alarm < 0 || alarm >= kAlarmCount) return 0;
+    return alarms_[alarm].count > 0 ? alarms_[alarm].count : 0;
+}
+
+void Instance::setSprite(SpriteId sprite) {
+    sprite_index = sprite;
+    image_index = 0;
+}
+
+platform::FixtureId Instance::bindFixture(const platform::FixtureDef& def) {
+    platform::Physics* physics = world_->physics();
+    if (physics == nullptr) return 0;
+    if (body_ == 0) body_ = physics->createBody(id_.raw(), {x, y}, 0);
+    return physics->addFixture(body_, def);
+}
+
+double Instance::fixtureDensity(platform::FixtureId fixture) const {
+    return hasBody() ? world_->physics()->density(fixture) : 0;
+}
+
+void Instance::setFixtureDensity(platform::FixtureId fixture, double density) {
+    if (hasBody()) world_->physics()->setDensity(fixture, density);
+}
+
+double Instance::mass() const { return hasBody() ? world_->physics()->mass(body_) : 0; }
+
+Vec2 Instance::centreOfMass() const { return hasBody() ? world_->physics()->centreOfMass(body_) : Vec2{x, y}; }
+
+Vec2 Instance::velocity() const { return hasBody() ? world_->physics()->velocity(body_) : Vec2{}; }
+
+void Instance::setVelocity(Vec2 velocity) {
+    if (hasBody()) world_->physics()->setVelocity(body_, velocity);
+}
+
+double Instance::speed() const {
+    const Vec2 v = velocity();
+    return std::hypot(v.x, v.y);
+}
+
+double Instance::physicsRotation() const { return hasBody() ? world_->physics()->angle(body_) : 0; }
+
+void Instance::setPhysicsRotation(double degrees) {
+    if (!hasBody()) return;
+    world_->physics()->setAngle(body_, degrees);
+    image_angle = -degrees;
+}
+
+void Instance::setPhysicsPosition(Vec2 position) {
+    x = position.x;
+    y = position.y;
+    if (hasBody()) world_->physics()->setPosition(body_, position);
+}
+
+void Instance::applyForce(Vec2 force, Vec2 point) {
+    if (hasBody()) world_->physics()->applyForce(body_, force, point);
+}
+
+void Instance::drawSelf() {
+    if (sprite_index == SpriteId::None) return;
+    const int frames = platform::spriteInfo(sprite_index).frames;
+    const int frame = frames > 0 ? static_cast<int>(std::floor(image_index)) % frames : 0;
+    canvas().sprite(sprite_index, frame < 0 ? frame + frames : frame, {x, y}, image_xscale, image_yscale, image_angle,
+                    image_blend, image_alpha);
+}
+
+bool BoundaryCheck(const Instance& instance, double margin) {
+    const Vec2 p = instance.game().pointerWorld(0);
+    const auto& info = platform::spriteInfo(instance.sprite());
+    // The sprite's drawn size, as its scale makes it.
+    const double width = info.width * instance.image_xscale;
+    const double height = info.height * instance.image_yscale;
+    const platform::Rect box{instance.x - margin, instance.y - margin, instance.x + width + margin,
+                             instance.y + height + margin};
+    return box.containsStrictly(p);
+}
+
+} // namespace core

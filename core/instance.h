@@ -1,0 +1,144 @@
+#pragma once
+// The base of every kind. An instance has a position, a sprite state, twelve
+// alarms and, optionally, a physics body; its kind's behaviour lives in the
+// virtual phase handlers, which default to doing nothing (the main draw
+// defaults to drawing the current sprite). A kind's parent kind is its C++ base
+// class, so a kind inherits every handler it does not define.
+
+#include "core/instance_id.h"
+#include "core/kind.h"
+#include "platform/physics.h"
+#include "platform/sprites.h"
+#include "platform/types.h"
+
+#include <array>
+
+namespace core {
+
+class Canvas;
+class FieldWriter;
+class Game;
+class World;
+struct GameGlobals;
+
+using platform::Colour;
+using platform::SpriteId;
+using platform::Vec2;
+
+class Instance {
+public:
+    static constexpr int kAlarmCount = 12;
+
+    Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+    virtual ~Instance() = default;
+
+    virtual Kind kind() const = 0;
+
+    InstanceId id() const { return id_; }
+    bool alive() const { return alive_; }
+    // Position in the creation order of the world (lower runs first).
+    std::uint64_t creationOrder() const { return order_; }
+
+    World& world() const { return *world_; }
+    Game& game() const;
+    GameGlobals& g() const;
+    Canvas& canvas() const;
+
+    // Destroys this instance: its destroy handler runs at once; afterwards it
+    // takes part in nothing. Destroying it again does nothing.
+    void destroy();
+
+    // Alarms: set to k >= 1 in frame f, the alarm runs in the alarm phase of
+    // frame f + k. Setting it again restarts the count; k <= 0 leaves it idle.
+    void setAlarm(int alarm, double frames);
+    // Frames left (0 when idle).
+    int alarm(int alarm) const;
+
+    // Sprite state. Setting a sprite shows it from its first frame.
+    void setSprite(SpriteId sprite);
+    SpriteId sprite() const { return sprite_index; }
+
+    // ---- physics body (present once a fixture is bound) ----
+    bool hasBody() const { return body_ != 0; }
+    // Binds a fixture built from `def` (creating the body at the instance's
+    // position on first use) and returns it; the template may be discarded.
+    platform::FixtureId bindFixture(const platform::FixtureDef& def);
+    double fixtureDensity(platform::FixtureId fixture) const;
+    void setFixtureDensity(platform::FixtureId fixture, double density);
+    double mass() const;         // 0 without a body
+    Vec2 centreOfMass() const;   // the position without a body
+    Vec2 velocity() const;       // pixels per second
+    void setVelocity(Vec2 velocity);
+    double speed() const;        // pixels per second
+    double physicsRotation() const; // degrees, clockwise on the screen
+    void setPhysicsRotation(double degrees);
+    void setPhysicsPosition(Vec2 position); // moves the body and the instance
+    // A force in newtons at a world point, held through the next advance.
+    void applyForce(Vec2 force, Vec2 point);
+    void applyForceAtCentre(Vec2 force) { applyForce(force, centreOfMass()); }
+
+    // ---- phase handlers ----
+    virtual void onCreate() {}
+    virtual void onDestroy() {}
+    virtual void onEarlyUpdate() {}
+    virtual void onAlarm(int /*alarm*/) {}
+    virtual void onKeyDown(int /*code*/) {}
+    virtual void onKeyUp(int /*code*/) {}
+    virtual void onUpdate() {}
+    // Whether this kind has a contact handler for `other`'s kind. A pair of
+    // kinds collides physically when either answers yes. Must depend on the
+    // kinds only: the world caches the answer per pair of kinds.
+    virtual bool hasContactHandlerFor(Kind /*other*/) const { return false; }
+    // Runs in every frame in which this instance touches `other`.
+    virtual void onContact(Instance& /*other*/) {}
+    virtual void onLateUpdate() {}
+    virtual void onBackDraw() {}
+    virtual void onDraw() { drawSelf(); }
+    virtual void onFrontDraw() {}
+    virtual void onOverlayDraw() {}
+    virtual void onOverlayFrontDraw() {}
+
+    // The kind's own fields by name, for the state dump.
+    virtual void writeFields(FieldWriter& /*out*/) const {}
+
+    // Draws the current sprite at the position with the current look.
+    void drawSelf();
+
+    // Position (world pixels). For an instance with a body the engine copies the
+    // body's position here after every physics advance.
+    double x = 0;
+    double y = 0;
+
+    // Look. Angles are degrees counter-clockwise on the screen.
+    SpriteId sprite_index = SpriteId::None;
+    double image_index = 0; // current frame (advances by image_speed per frame)
+    double image_speed = 1;
+    double image_xscale = 1;
+    double image_yscale = 1;
+    double image_angle = 0;
+    Colour image_blend = platform::kNoTint;
+    double image_alpha = 1;
+
+private:
+    friend class World;
+
+    struct Alarm {
+        int count = 0;
+        long setInFrame = 0;
+    };
+
+    World* world_ = nullptr;
+    InstanceId id_;
+    std::uint64_t order_ = 0;
+    bool alive_ = true;
+    std::array<Alarm, kAlarmCount> alarms_{};
+    platform::BodyId body_ = 0;
+};
+
+// Pointer 0 strictly inside the instance's sprite box (from its position, the
+// sprite's width and height) grown by `margin` on every side.
+bool BoundaryCheck(const Instance& instance, double margin);
+
+} // namespace core

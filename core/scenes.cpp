@@ -1,0 +1,180 @@
+#include "core/scenes.h"
+
+#include "core/game.h"
+#include "core/game_over_anchor.h"
+#include "core/globals_kind.h"
+#include "core/world.h"
+
+#include <array>
+#include <cmath>
+
+namespace core {
+namespace {
+
+using platform::PhysicsWorldDef;
+
+constexpr double kPixelsPerMetre = 32;
+
+constexpr PhysicsWorldDef arenaPhysics(int iterations, int updatesPerFrame) {
+    return {.pixelsPerMetre = kPixelsPerMetre,
+            .gravity = {0, 0},
+            .iterations = iterations,
+            .updatesPerSecond = updatesPerFrame * Game::kFramesPerSecond,
+            .framesPerSecond = Game::kFramesPerSecond};
+}
+
+void createPhysics(World& world, SceneId scene) { world.createPhysics(*sceneInfo(scene).physics); }
+
+// view_wmax, view_hmax, the port and the view of an arena. The view is
+// `viewScale` times the world's width wide, at `position`.
+void setArenaView(World& world, double viewScale, Vec2 position) {
+    GameGlobals& g = world.game().globals();
+    const double w = world.width;
+    const double r = g.screen_ratio;
+    g.view_wmax = w;
+    g.view_hmax = r * w;
+    world.view = {.x = position.x,
+                  .y = position.y,
+                  .width = viewScale * w,
+                  .height = viewScale * r * w,
+                  .portWidth = w / 8,
+                  .portHeight = r * w / 8};
+}
+
+// Scenes 2 and 4 take their world size from the settings.
+void useSettingsWorldSize(World& world) {
+    const GameGlobals& g = world.game().globals();
+    world.width = g.usert_room_width;
+    world.height = g.usert_room_height;
+}
+
+void setArenaBackground(World& world, double layerAlpha) {
+    const GameGlobals& g = world.game().globals();
+    world.background = isSet(g.bk_colour1) ? static_cast<Colour>(g.c_colour1) : platform::kBlack;
+    world.backgroundLayer = SpriteId::Starfield_S;
+    world.backgroundTiled = true;
+    world.backgroundLayerAlpha = layerAlpha;
+}
+
+void setAnchorToWorldCentre(World& world) {
+    setGameOverAnchor(world.game().globals(), {world.width / 2, world.height / 2});
+}
+
+// ---- set-ups ----
+
+void setUpMainMenu(World& world) {
+    Game& game = world.game();
+    world.create<Globals>(0, 0);
+    GameGlobals& g = game.globals();
+    const double w = world.width;
+    g.view_wmax = w;
+    g.view_hmax = g.screen_ratio * w;
+    world.view = {0, 0, w, g.screen_ratio * w, w, g.screen_ratio * w};
+    game.setOverlaySize(g.gui_width, g.gui_height);
+    world.background = platform::kBlack;
+    world.backgroundLayer = SpriteId::MenuBackground_S;
+    world.backgroundTiled = false;
+    world.backgroundLayerAlpha = 1;
+    // The menu controller (MenuButton_PO at (480, 80)) builds the menu here,
+    // and then the settings file is read into the globals and the boxes.
+}
+
+void setUpAreana01(World& world) {
+    createPhysics(world, SceneId::Areana01);
+    const double w = world.width;
+    const double h = world.height;
+    setArenaView(world, 0.5, {w / 4, h / 4 + h / 8});
+    world.background = platform::kBlack;
+    world.backgroundLayer = SpriteId::Starfield_S;
+    world.backgroundLayerAlpha = 0.4;
+    // One star at the centre (W/2, H/2), then the director, the asteroid field
+    // and the status overlay, each at (0, 0), in that order. The star keeps the
+    // "GAME OVER" anchor itself.
+}
+
+void setUpAreana02(World& world) {
+    createPhysics(world, SceneId::Areana02);
+    useSettingsWorldSize(world);
+    const double w = world.width;
+    const double h = world.height;
+    setArenaView(world, 2, {-w / 2, -h / 16});
+    setArenaBackground(world, 0.3);
+    // A planet01_O at each of starPositions(g, w, h), in order; then the
+    // director, the asteroid field and the status overlay, each at (0, 0).
+    setAnchorToWorldCentre(world);
+}
+
+void setUpAreana03(World& world) {
+    createPhysics(world, SceneId::Areana03);
+    const double w = world.width;
+    const double h = world.height;
+    setArenaView(world, 0.5, {w / 4, h / 4 + h / 8});
+    world.background = platform::kBlack;
+    world.backgroundLayer = SpriteId::Starfield_S;
+    world.backgroundLayerAlpha = 0.4;
+    // One star at the centre, the director and the status overlay at (0, 0),
+    // then the deflector controller at the star's centre of mass.
+    setAnchorToWorldCentre(world);
+}
+
+void setUpAreana04(World& world) {
+    createPhysics(world, SceneId::Areana04);
+    useSettingsWorldSize(world);
+    const double w = world.width;
+    const double h = world.height;
+    setArenaView(world, 2, {-w / 2 - w / 8, -h / 16});
+    setArenaBackground(world, 0.5);
+    // Star placement (config_ctrl at (100, 300)), then the status overlay at
+    // (0, 0). Placement creates the director and the asteroid field when it ends.
+    setAnchorToWorldCentre(world);
+}
+
+void setUpHelpScreen(World& world) {
+    world.background = platform::makeColour(236, 240, 246);
+    world.backgroundLayer = SpriteId::None;
+    world.backgroundLayerAlpha = 0;
+}
+
+const std::array<SceneInfo, 8> kScenes{{
+    {SceneId::MainMenu, 0, "MainMenu", 1280, 720, std::nullopt, nullptr, setUpMainMenu},
+    {SceneId::Areana01, 1, "Areana01", 7680, 7680, arenaPhysics(20, 4), nullptr, setUpAreana01},
+    {SceneId::Areana02, 2, "Areana02", 15360, 15360, arenaPhysics(10, 2), nullptr, setUpAreana02},
+    {SceneId::Areana03, 3, "Areana03", 7680, 7680, arenaPhysics(10, 2), nullptr, setUpAreana03},
+    {SceneId::Areana04, 4, "Areana04", 15360, 15360, arenaPhysics(20, 3), nullptr, setUpAreana04},
+    {SceneId::Instructions, -1, "Instructions", 1280, 2000, std::nullopt, nullptr, setUpHelpScreen},
+    {SceneId::Game1_desc_p1, -1, "Game1_desc_p1", 1280, 720, std::nullopt, nullptr, setUpHelpScreen},
+    {SceneId::Game2_desc_p1, -1, "Game2_desc_p1", 1280, 720, std::nullopt, nullptr, setUpHelpScreen},
+}};
+
+} // namespace
+
+std::span<const SceneInfo> sceneTable() { return kScenes; }
+
+std::vector<Vec2> starPositions(const GameGlobals& g, double w, double h) {
+    if (isSet(g.small_world)) return {{w / 2, h / 2}};
+    if (isSet(g.large_world)) return {{w / 2, h / 3}, {w / 3, 2 * h / 3}, {2 * w / 3, 2 * h / 3}};
+    if (isSet(g.massive_world))
+        return {{w / 6, h / 6}, {5 * w / 6, h / 6}, {w / 2, h / 2}, {w / 6, 5 * h / 6}, {5 * w / 6, 5 * h / 6}};
+    return {};
+}
+
+const SceneInfo& sceneInfo(SceneId id) {
+    for (const SceneInfo& info : kScenes)
+        if (info.id == id) return info;
+    return kScenes[0];
+}
+
+std::optional<SceneId> sceneByNumber(double number) {
+    for (const SceneInfo& info : kScenes)
+        if (info.number >= 0 && info.number == std::lround(number) && std::abs(number - info.number) < 1e-9)
+            return info.id;
+    return std::nullopt;
+}
+
+std::optional<SceneId> sceneByName(std::string_view name) {
+    for (const SceneInfo& info : kScenes)
+        if (info.name == name) return info.id;
+    return std::nullopt;
+}
+
+} // namespace core

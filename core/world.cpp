@@ -1,0 +1,234 @@
+#include "core/world.h"
+
+#include "core/game.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace core {
+
+World::World(Game& game, double width_, double height_) : width(width_), height(height_), game_(game) {
+    slots_.reserve(1024);
+    order_.reserve(1024);
+}
+
+// Leaving a scene ends its instances without their destroy handlers.
+World::~World() = default;
+
+long World::frame() const { return game_.frame(); }
+
+// ---- instances ----
+
+void World::adopt(std::unique_ptr<Instance> instance, double x, double y) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.generation += 1; // issued generations start at 1
+    instance->world_ = this;
+    instance->id_ = InstanceId::make(index, slot.generation);
+    instance->order_ = nextOrder_++;
+    instance->x = x;
+    instance->y = y;
+    ++kindCounts_[static_cast<std::size_t>(instance->kind())];
+    ++live_;
+    order_.push_back(instance.get());
+    slot.instance = std::move(instance);
+}
+
+Instance* World::get(InstanceId id) const {
+    const std::uint32_t index = id.index();
+    if (id.generation() == 0 || index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[index];
+    if (slot.generation != id.generation() || !slot.instance) return nullptr;
+    return slot.instance.get();
+}
+
+void World::destroy(InstanceId id) {
+    Instance* instance = get(id);
+    if (instance == nullptr || !instance->alive_) return;
+    instance->alive_ = false;
+    --kindCounts_[static_cast<std::size_t>(instance->kind())];
+    --live_;
+    // From here on the handle names nothing: lookups, counts and phases skip it.
+    Slot& slot = slots_[id.index()];
+    graveyard_.push_back(std::move(slot.instance));
+    instance->onDestroy();
+    if (instance->body_ != 0 && physics_) {
+        physics_->destroyBody(instance->body_);
+        instance->body_ = 0;
+    }
+}
+
+std::size_t World::count(Kind kind) const {
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < kKindCount; ++k)
+        if (kindCounts_[k] != 0 && isKindOf(static_cast<Kind>(k), kind)) total += kindCounts_[k];
+    return total;
+}
+
+void World::sweep() {
+    std::erase_if(order_, [](const Instance* instance) { return !instance->alive(); });
+    for (auto& dead : graveyard_) freeSlots_.push_back(dead->id().index());
+    graveyard_.clear();
+}
+
+// ---- the frame ----
+
+template <class Handler>
+void World::visit(Phase phase, Handler&& handler) {
+    phase_ = phase;
+    // Instances created during the phase are appended and visited in it too.
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Instance* instance = order_[i];
+        if (instance->alive()) handler(*instance);
+    }
+}
+
+void World::runFrame() {
+    visit(Phase::EarlyUpdate, [](Instance& i) { i.onEarlyUpdate(); });
+    runAlarms();
+    runKeys();
+    visit(Phase::Update, [](Instance& i) { i.onUpdate(); });
+    runPhysics();
+    visit(Phase::LateUpdate, [](Instance& i) { i.onLateUpdate(); });
+    runDrawing();
+    advanceSprites();
+    phase_ = Phase::Idle;
+    sweep();
+}
+
+// An alarm set in an earlier frame counts down by one; reaching 0 runs it. An
+// alarm set during this phase (by anyone) waits for the next frame.
+void World::runAlarms() {
+    const long now = frame();
+    visit(Phase::Alarms, [now](Instance& instance) {
+        for (int a = 0; a < Instance::kAlarmCount && instance.alive(); ++a) {
+            Instance::Alarm& alarm = instance.alarms_[a];
+            if (alarm.count <= 0 || alarm.setInFrame >= now) continue;
+            if (--alarm.count == 0) instance.onAlarm(a);
+        }
+    });
+}
+
+void World::runKeys() {
+    const auto& events = game_.keyEvents();
+    if (events.empty()) {
+        phase_ = Phase::Keys;
+        return;
+    }
+    visit(Phase::Keys, [&events](Instance& instance) {
+        for (const auto& event : events) {
+            if (!instance.alive()) return;
+            if (event.down)
+                instance.onKeyDown(event.code);
+            else
+                instance.onKeyUp(event.code);
+        }
+    });
+}
+
+void World::runPhysics() {
+    phase_ = Phase::Physics;
+    if (!physics_) return;
+    physics_->advance();
+    for (Instance* instance : order_) {
+        if (!instance->alive() || instance->body_ == 0) continue;
+        const Vec2 p = physics_->position(instance->body_);
+        instance->x = p.x;
+        instance->y = p.y;
+        instance->image_angle = -physics_->angle(instance->body_);
+    }
+    dispatchContacts();
+}
+
+// Every instance, in creation order, meets each partner it touched during the
+// advance once (partners in creation order), while both are still alive.
+void World::dispatchContacts() {
+    struct Meeting {
+        std::uint64_t selfOrder;
+        std::uint64_t partnerOrder;
+        InstanceId self;
+        InstanceId partner;
+    };
+    std::vector<Meeting> meetings;
+    const auto& pairs = physics_->contacts();
+    meetings.reserve(pairs.size() * 2);
+    for (const auto& pair : pairs) {
+        Instance* a = get(InstanceId{pair.a});
+        Instance* b = get(InstanceId{pair.b});
+        if (a == nullptr || b == nullptr || a == b) continue;
+        meetings.push_back({a->order_, b->order_, a->id_, b->id_});
+        meetings.push_back({b->order_, a->order_, b->id_, a->id_});
+    }
+    std::sort(meetings.begin(), meetings.end(), [](const Meeting& l, const Meeting& r) {
+        return l.selfOrder != r.selfOrder ? l.selfOrder < r.selfOrder : l.partnerOrder < r.partnerOrder;
+    });
+    for (const Meeting& m : meetings) {
+        Instance* self = get(m.self);
+        Instance* partner = get(m.partner);
+        if (self == nullptr || partner == nullptr) continue;
+        if (self->hasContactHandlerFor(partner->kind())) self->onContact(*partner);
+    }
+}
+
+void World::runDrawing() {
+    platform::Renderer& renderer = game_.canvas().renderer();
+    renderer.beginFrame({.view = view,
+                         .overlayWidth = game_.overlayWidth(),
+                         .overlayHeight = game_.overlayHeight(),
+                         .background = background,
+                         .backgroundLayer = backgroundLayer,
+                         .backgroundTiled = backgroundTiled,
+                         .backgroundLayerAlpha = backgroundLayerAlpha,
+                         .worldWidth = width,
+                         .worldHeight = height});
+    Canvas& canvas = game_.canvas();
+    canvas.setSpace(platform::Space::World);
+    visit(Phase::BackDraw, [](Instance& i) { i.onBackDraw(); });
+    visit(Phase::Draw, [](Instance& i) { i.onDraw(); });
+    visit(Phase::FrontDraw, [](Instance& i) { i.onFrontDraw(); });
+    canvas.setSpace(platform::Space::Overlay);
+    visit(Phase::OverlayDraw, [](Instance& i) { i.onOverlayDraw(); });
+    visit(Phase::OverlayFrontDraw, [](Instance& i) { i.onOverlayFrontDraw(); });
+    canvas.setSpace(platform::Space::World);
+    renderer.endFrame();
+}
+
+void World::advanceSprites() {
+    for (Instance* instance : order_) {
+        if (!instance->alive() || instance->sprite_index == SpriteId::None) continue;
+        const int frames = platform::spriteInfo(instance->sprite_index).frames;
+        instance->image_index += instance->image_speed;
+        if (frames > 0 && instance->image_index >= frames) instance->image_index = std::fmod(instance->image_index, frames);
+    }
+}
+
+// ---- physics ----
+
+void World::createPhysics(const platform::PhysicsWorldDef& def) {
+    physics_ = platform::makeBox2dPhysics(def);
+    physics_->setCollisionFilter([this](platform::BodyOwner a, platform::BodyOwner b) { return shouldCollide(a, b); });
+}
+
+bool World::shouldCollide(platform::BodyOwner a, platform::BodyOwner b) {
+    const Instance* ia = get(InstanceId{a});
+    const Instance* ib = get(InstanceId{b});
+    if (ia == nullptr || ib == nullptr) return false;
+    const auto ka = static_cast<std::size_t>(ia->kind());
+    const auto kb = static_cast<std::size_t>(ib->kind());
+    std::int8_t& cached = collides_[ka][kb];
+    if (cached == 0) {
+        const bool yes = ia->hasContactHandlerFor(ib->kind()) || ib->hasContactHandlerFor(ia->kind());
+        cached = yes ? 1 : -1;
+        collides_[kb][ka] = cached;
+    }
+    return cached > 0;
+}
+
+} // namespace core

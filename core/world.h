@@ -1,0 +1,142 @@
+#pragma once
+// The world of the current scene: its instances in creation order, its size,
+// view, overlay and background, and its physics world. runFrame() is the list
+// of the frame's phases.
+
+#include "core/instance.h"
+#include "platform/physics.h"
+#include "platform/renderer.h"
+
+#include <array>
+#include <cassert>
+#include <memory>
+#include <vector>
+
+namespace core {
+
+class Game;
+
+// The phase being run; drawing commands of the draw phases go to their space.
+enum class Phase {
+    Idle,
+    EarlyUpdate,
+    Alarms,
+    Keys,
+    Update,
+    Physics,
+    LateUpdate,
+    BackDraw,
+    Draw,
+    FrontDraw,
+    OverlayDraw,
+    OverlayFrontDraw,
+};
+
+class World {
+public:
+    World(Game& game, double width, double height);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Game& game() const { return game_; }
+
+    // ---- instances ----
+    // Creates an instance at (x, y); its create handler runs at once.
+    template <class T>
+    T& create(double x, double y) {
+        auto owned = std::make_unique<T>();
+        T& instance = *owned;
+        adopt(std::move(owned), x, y);
+        instance.onCreate();
+        return instance;
+    }
+
+    Instance* get(InstanceId id) const;
+    bool exists(InstanceId id) const { return get(id) != nullptr; }
+    // The live instance `id` names if it is a T (or built on T), else nullptr.
+    template <class T>
+    T* find(InstanceId id) const {
+        Instance* instance = get(id);
+        if (instance == nullptr || !isKindOf(instance->kind(), T::kKind)) return nullptr;
+        return static_cast<T*>(instance);
+    }
+    void destroy(InstanceId id);
+
+    // Live instances of a kind and of the kinds built on it.
+    std::size_t count(Kind kind) const;
+    template <class T>
+    std::size_t count() const { return count(T::kKind); }
+
+    // Calls f(T&) for every live T in creation order (including instances
+    // created during the walk).
+    template <class T, class F>
+    void forEach(F&& f) {
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            Instance* instance = order_[i];
+            if (instance->alive() && isKindOf(instance->kind(), T::kKind)) f(static_cast<T&>(*instance));
+        }
+    }
+    // Calls f(Instance&) for every live instance in creation order.
+    template <class F>
+    void forEachInstance(F&& f) {
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            if (order_[i]->alive()) f(*order_[i]);
+    }
+    std::size_t liveCount() const { return live_; }
+
+    // ---- the frame ----
+    void runFrame();
+    Phase phase() const { return phase_; }
+    long frame() const;
+
+    // ---- scene properties ----
+    double width = 0;
+    double height = 0;
+    platform::View view;
+    Colour background = platform::kBlack;
+    SpriteId backgroundLayer = SpriteId::Starfield_S;
+    bool backgroundTiled = true;
+    double backgroundLayerAlpha = 0;
+
+    // ---- physics ----
+    void createPhysics(const platform::PhysicsWorldDef& def);
+    platform::Physics* physics() const { return physics_.get(); }
+
+    // Whether the physics world should let two owners collide when their groups
+    // decide nothing: either kind has a contact handler for the other.
+    bool shouldCollide(platform::BodyOwner a, platform::BodyOwner b);
+
+private:
+    struct Slot {
+        std::unique_ptr<Instance> instance;
+        std::uint32_t generation = 0;
+    };
+
+    void adopt(std::unique_ptr<Instance> instance, double x, double y);
+    void runAlarms();
+    void runKeys();
+    void runPhysics();
+    void dispatchContacts();
+    void runDrawing();
+    void advanceSprites();
+    void sweep();
+    template <class Handler>
+    void visit(Phase phase, Handler&& handler);
+
+    Game& game_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Instance*> order_; // creation order; dead entries swept after the frame
+    std::vector<std::unique_ptr<Instance>> graveyard_; // destroyed this frame
+    std::array<std::size_t, kKindCount> kindCounts_{};
+    std::size_t live_ = 0;
+    std::uint64_t nextOrder_ = 1;
+    Phase phase_ = Phase::Idle;
+    std::unique_ptr<platform::Physics> physics_;
+    std::array<std::array<std::int8_t, kKindCount>, kKindCount> collides_{}; // 0 unknown, 1 yes, -1 no
+
+    friend class Instance;
+};
+
+} // namespace core

@@ -1,0 +1,148 @@
+#include "platform/input_script.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+std::string lineError(const std::string& source, int line, const std::string& what, const std::string& text) {
+    return source + ":" + std::to_string(line) + ": " + what + ": \"" + text + "\"";
+}
+
+bool readPointer(std::istringstream& in, ScriptEvent& event) {
+    return static_cast<bool>(in >> event.pointer >> event.at.x >> event.at.y) &&
+           (event.pointer == 0 || event.pointer == 1);
+}
+
+} // namespace
+
+std::variant<InputScript, ScriptError> parseInputScript(const std::string& text, const std::string& source) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream in(line);
+        long frame = 0;
+        std::string action;
+        if (!(in >> frame)) {
+            std::string rest;
+            if (std::istringstream(line) >> rest) return ScriptError{lineError(source, number, "expected a frame number", raw)};
+            continue; // blank or comment
+        }
+        if (frame < 1) return ScriptError{lineError(source, number, "frames count from 1", raw)};
+        if (!(in >> action)) return ScriptError{lineError(source, number, "missing action", raw)};
+        ScriptEvent event;
+        bool ok = false;
+        if (action == "press" || action == "move" || action == "release") {
+            event.action = action == "press"  ? ScriptEvent::Action::Press
+                           : action == "move" ? ScriptEvent::Action::Move
+                                              : ScriptEvent::Action::Release;
+            ok = readPointer(in, event);
+        } else if (action == "doubletap") {
+            event.action = ScriptEvent::Action::DoubleTap;
+            ok = static_cast<bool>(in >> event.at.x >> event.at.y);
+        } else if (action == "key") {
+            event.action = ScriptEvent::Action::Key;
+            ok = static_cast<bool>(in >> event.code);
+        } else {
+            return ScriptError{lineError(source, number, "unknown action '" + action + "'", raw)};
+        }
+        std::string extra;
+        if (!ok || (in >> extra)) return ScriptError{lineError(source, number, "bad arguments for " + action, raw)};
+        script.emplace(frame, event);
+    }
+    return script;
+}
+
+std::variant<InputScript, ScriptError> loadInputScript(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    if (!file) return ScriptError{"cannot read input script " + path.string()};
+    std::stringstream text;
+    text << file.rdbuf();
+    return parseInputScript(text.str(), path.string());
+}
+
+std::string formatScriptEvent(long frame, const ScriptEvent& e) {
+    std::ostringstream out;
+    out << frame << ' ';
+    switch (e.action) {
+    case ScriptEvent::Action::Press: out << "press " << e.pointer << ' ' << e.at.x << ' ' << e.at.y; break;
+    case ScriptEvent::Action::Move: out << "move " << e.pointer << ' ' << e.at.x << ' ' << e.at.y; break;
+    case ScriptEvent::Action::Release: out << "release " << e.pointer << ' ' << e.at.x << ' ' << e.at.y; break;
+    case ScriptEvent::Action::DoubleTap: out << "doubletap " << e.at.x << ' ' << e.at.y; break;
+    case ScriptEvent::Action::Key: out << "key " << e.code; break;
+    }
+    return out.str();
+}
+
+void ScriptInput::beginFrame(long frame, InputFrame& state) {
+    state.keys.clear();
+    for (PointerState& p : state.pointers) {
+        p.pressed = false;
+        p.released = false;
+        p.secondaryPressed = false;
+        p.secondaryReleased = false;
+    }
+    auto [first, last] = followUps_.equal_range(frame);
+    for (auto it = first; it != last; ++it) {
+        const ScriptEvent& e = it->second;
+        if (e.action == ScriptEvent::Action::Key) {
+            state.keys.push_back({e.code, false});
+        } else { // the end of a double tap
+            PointerState& p = state.pointers[0];
+            p.released = p.held;
+            p.held = false;
+            p.secondaryReleased = p.secondaryHeld;
+            p.secondaryHeld = false;
+        }
+    }
+    followUps_.erase(followUps_.begin(), followUps_.upper_bound(frame));
+}
+
+void ScriptInput::apply(long frame, const ScriptEvent& e, InputFrame& state) {
+    using A = ScriptEvent::Action;
+    switch (e.action) {
+    case A::Press: {
+        PointerState& p = state.pointers[e.pointer];
+        p.window = e.at;
+        p.pressed = true;
+        p.held = true;
+        break;
+    }
+    case A::Move: state.pointers[e.pointer].window = e.at; break;
+    case A::Release: {
+        PointerState& p = state.pointers[e.pointer];
+        p.window = e.at;
+        p.released = true;
+        p.held = false;
+        break;
+    }
+    case A::DoubleTap: {
+        PointerState& p = state.pointers[0];
+        p.window = e.at;
+        p.pressed = true;
+        p.held = true;
+        p.secondaryPressed = true;
+        p.secondaryHeld = true;
+        followUps_.emplace(frame + 1, e);
+        break;
+    }
+    case A::Key:
+        state.keys.push_back({e.code, true});
+        followUps_.emplace(frame + 1, e);
+        break;
+    }
+}
+
+InputFrame ScriptInput::next(long frame) {
+    beginFrame(frame, state_);
+    auto [first, last] = script_.equal_range(frame);
+    for (auto it = first; it != last; ++it) apply(frame, it->second, state_);
+    return state_;
+}
+
+} // namespace platform

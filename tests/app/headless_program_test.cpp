@@ -1,0 +1,121 @@
+// The program run as a simulator: options, input scripts, dumps, determinism.
+
+#include "tests/support/headless_game.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Run {
+    int status = 0;
+    std::string output; // stdout and stderr
+};
+
+Run runProgram(const std::string& args) {
+    test::TempDir out;
+    const auto log = out.path() / "log.txt";
+    const std::string command = std::string(WHIRLIGO_BINARY) + " " + args + " >" + log.string() + " 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+nlohmann::json readJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(HeadlessProgram, RunsAnArenaAndDumpsItsState) {
+    test::TempDir dir;
+    const auto dump = dir.path() / "s.json";
+    const Run run = runProgram("--headless --scene 2 --frames 60 --seed 1 --data-dir " + dir.path().string() +
+                               " --dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto state = readJson(dump);
+    EXPECT_EQ(state["frame"], 60);
+    EXPECT_EQ(state["scene"]["number"], 2);
+    EXPECT_EQ(state["scene"]["name"], "Areana02");
+    EXPECT_EQ(state["globals"]["room_select"], 2);
+    EXPECT_DOUBLE_EQ(state["globals"]["G_Const"].get<double>(), 0.06673);
+    EXPECT_TRUE(state["globals"]["planetList"].is_array());
+    EXPECT_DOUBLE_EQ(state["view"]["width"].get<double>(), 2 * state["world"]["width"].get<double>());
+    EXPECT_TRUE(state["instances"].is_array());
+}
+
+TEST(HeadlessProgram, SameSeedAndInputGiveIdenticalDumps) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "input.txt") << "# a drag\n5 press 0 600 300\n6 move 0 640 300\n9 release 0 650 300\n"
+                                               "20 doubletap 100 100\n30 key 8\n";
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto data = dir.path() / ("data" + std::to_string(i));
+        const auto dump = dir.path() / ("d" + std::to_string(i) + ".json");
+        const Run run = runProgram("--headless --scene 1 --frames 40 --seed 7 --input " +
+                                   (dir.path() / "input.txt").string() + " --data-dir " + data.string() + " --dump " +
+                                   dump.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        dumps[i] = readText(dump);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST(HeadlessProgram, SetChangesAGlobalAfterTheSceneSetUp) {
+    test::TempDir dir;
+    const auto dump = dir.path() / "s.json";
+    const Run run = runProgram("--headless --scene 1 --frames 2 --seed 1 --set selected=9 --set game_score=5 "
+                               "--data-dir " + dir.path().string() + " --dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto state = readJson(dump);
+    EXPECT_EQ(state["globals"]["selected"], 9);
+    EXPECT_GE(state["globals"]["game_score"].get<double>(), 5);
+}
+
+struct BadRun {
+    const char* args;
+    const char* message; // part of what stderr must say
+};
+
+class HeadlessProgramRejects : public ::testing::TestWithParam<BadRun> {};
+
+TEST_P(HeadlessProgramRejects, WithAClearMessage) {
+    const Run run = runProgram(GetParam().args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadCommandLines, HeadlessProgramRejects,
+    ::testing::Values(BadRun{"--bogus", "unknown option --bogus"},
+                      BadRun{"--headless", "--headless needs --frames"},
+                      BadRun{"--headless --frames ten", "not a frame count"},
+                      BadRun{"--headless --frames 3 --scene 9", "--scene: expected 0 to 4"},
+                      BadRun{"--headless --frames 3 --display 800", "--display: expected WIDTHxHEIGHT"},
+                      BadRun{"--headless --frames 3 --set nosuch=1", "no numeric global named nosuch"},
+                      BadRun{"--headless --frames 3 --set selected=abc", "expected NAME=NUMBER"},
+                      BadRun{"--headless --frames 3 --input /nonexistent/input.txt", "cannot read input script"}));
+
+TEST(HeadlessProgram, MalformedInputLineIsNamed) {
+    test::TempDir dir;
+    const auto input = dir.path() / "bad.txt";
+    std::ofstream(input) << "1 press 0 10 10\n\n3 poke 0 1 1\n";
+    const Run run = runProgram("--headless --frames 3 --input " + input.string());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("bad.txt:3: unknown action 'poke'"), std::string::npos) << run.output;
+}
+
+} // namespace

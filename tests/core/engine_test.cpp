@@ -1,0 +1,275 @@
+// The engine's frame model: phase and creation order, alarms, create and
+// destroy, handles, counting by kind, and scene changes.
+
+#include "core/game.h"
+#include "tests/support/headless_game.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using core::Instance;
+using core::InstanceId;
+using core::Kind;
+
+// A kind that logs what its handlers do, into a log the test owns.
+struct Logger : Instance {
+    static constexpr Kind kKind = Kind::TestKindA;
+    Kind kind() const override { return kKind; }
+
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    std::function<void(Logger&, const char* phase)> hook;
+
+    void note(const char* phase) {
+        if (log) log->push_back(name + ":" + phase);
+        if (hook) hook(*this, phase);
+    }
+    void onEarlyUpdate() override { note("early"); }
+    void onAlarm(int a) override { note(("alarm" + std::to_string(a)).c_str()); }
+    void onKeyDown(int) override { note("keydown"); }
+    void onKeyUp(int) override { note("keyup"); }
+    void onUpdate() override { note("update"); }
+    void onLateUpdate() override { note("late"); }
+    void onBackDraw() override { note("back"); }
+    void onDraw() override { note("draw"); }
+    void onFrontDraw() override { note("front"); }
+    void onOverlayDraw() override { note("overlay"); }
+    void onOverlayFrontDraw() override { note("overlayfront"); }
+    void onDestroy() override { note("destroy"); }
+};
+
+struct ChildLogger : Logger {
+    static constexpr Kind kKind = Kind::TestKindB;
+    Kind kind() const override { return kKind; }
+};
+
+struct Other : Instance {
+    static constexpr Kind kKind = Kind::TestKindC;
+    Kind kind() const override { return kKind; }
+    int created = 0;
+    void onCreate() override { created = 7; }
+};
+
+class Engine : public ::testing::Test {
+protected:
+    void SetUp() override { h.start(); }
+
+    Logger& make(const std::string& name) {
+        Logger& l = h.world().create<Logger>(0, 0);
+        l.log = &log;
+        l.name = name;
+        return l;
+    }
+    // Entries of the log for one phase only.
+    std::vector<std::string> only(const std::string& phase) const {
+        std::vector<std::string> out;
+        for (const auto& e : log)
+            if (e.ends_with(":" + phase)) out.push_back(e);
+        return out;
+    }
+    std::vector<std::string> log;
+    test::HeadlessGame h;
+};
+
+TEST_F(Engine, PhasesRunInOrderAndInstancesInCreationOrder) {
+    make("a");
+    make("b");
+    h.input.key(65);
+    h.run();
+    const std::vector<std::string> expected{
+        "a:early",  "b:early",  "a:keydown", "b:keydown", "a:update",  "b:update",       "a:late",
+        "b:late",   "a:back",   "b:back",    "a:draw",    "b:draw",    "a:front",        "b:front",
+        "a:overlay", "b:overlay", "a:overlayfront", "b:overlayfront"};
+    EXPECT_EQ(log, expected);
+    log.clear();
+    h.run();
+    EXPECT_EQ(only("keyup"), (std::vector<std::string>{"a:keyup", "b:keyup"}));
+}
+
+TEST_F(Engine, InstanceCreatedDuringAPhaseRunsLaterInThatPhase) {
+    Logger& a = make("a");
+    make("b");
+    a.hook = [this](Logger&, const char* phase) {
+        if (std::string(phase) == "update" && h.world().count<Logger>() == 2) make("c");
+    };
+    h.run();
+    EXPECT_EQ(only("update"), (std::vector<std::string>{"a:update", "b:update", "c:update"}));
+    EXPECT_EQ(only("early"), (std::vector<std::string>{"a:early", "b:early"}));
+}
+
+// An alarm set to k in frame f runs in the alarm phase of frame f + k, whichever
+// phase set it.
+struct AlarmCase {
+    const char* phase;
+    int frames;
+};
+
+class AlarmRule : public Engine, public ::testing::WithParamInterface<AlarmCase> {};
+
+TEST_P(AlarmRule, RunsKFramesLater) {
+    const AlarmCase c = GetParam();
+    Logger& a = make("a");
+    long setIn = 0;
+    std::vector<long> ranIn;
+    a.hook = [&](Logger& self, const char* phase) {
+        const std::string p = phase;
+        if (p == c.phase && setIn == 0) {
+            setIn = h.game.frame();
+            self.setAlarm(0, c.frames);
+        }
+        if (p == "alarm0") ranIn.push_back(h.game.frame());
+    };
+    h.run(c.frames + 3);
+    ASSERT_EQ(ranIn.size(), 1u);
+    EXPECT_EQ(ranIn[0], setIn + c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPhase, AlarmRule,
+                         ::testing::Values(AlarmCase{"early", 1}, AlarmCase{"early", 5}, AlarmCase{"update", 3},
+                                           AlarmCase{"late", 1}, AlarmCase{"draw", 2}, AlarmCase{"overlayfront", 4}));
+
+TEST_F(Engine, AlarmSetAgainRestartsAndZeroOrLessIsIdle) {
+    Logger& a = make("a");
+    std::vector<long> ran;
+    a.hook = [&](Logger&, const char* phase) {
+        if (std::string(phase) == "alarm1") ran.push_back(h.game.frame());
+    };
+    a.setAlarm(1, 5); // after frame 0: would run in frame 5
+    h.run(3);         // frames 1 to 3
+    a.setAlarm(1, 5); // restarted after frame 3: runs in frame 8 instead
+    h.run(10);
+    EXPECT_EQ(ran, (std::vector<long>{8}));
+    a.setAlarm(2, 0);
+    a.setAlarm(3, -4);
+    h.run(5);
+    EXPECT_EQ(only("alarm2").size() + only("alarm3").size(), 0u);
+    EXPECT_EQ(a.alarm(2), 0);
+}
+
+TEST_F(Engine, AlarmSetDuringTheAlarmPhaseWaitsForTheNextFrame) {
+    // b's alarm handler sets a's alarm 0 to 1 after a's turn in the same phase,
+    // and a re-arms itself from its own alarm: both run in the next frame.
+    Logger& a = make("a");
+    Logger& b = make("b");
+    std::vector<std::string> ran;
+    a.hook = [&](Logger& self, const char* phase) {
+        if (std::string(phase) == "alarm0") {
+            ran.push_back("a@" + std::to_string(h.game.frame()));
+            if (ran.size() < 3) self.setAlarm(0, 1);
+        }
+    };
+    b.hook = [&](Logger&, const char* phase) {
+        if (std::string(phase) == "alarm0") {
+            ran.push_back("b@" + std::to_string(h.game.frame()));
+            a.setAlarm(0, 1);
+        }
+    };
+    const long now = h.game.frame();
+    b.setAlarm(0, 1);
+    h.run(4);
+    EXPECT_EQ(ran, (std::vector<std::string>{"b@" + std::to_string(now + 1), "a@" + std::to_string(now + 2),
+                                             "a@" + std::to_string(now + 3)}));
+}
+
+TEST_F(Engine, CreateRunsAtOnceAndCreatorOverridesIt) {
+    Other& o = h.world().create<Other>(10, 20);
+    EXPECT_EQ(o.created, 7);
+    o.created = 3;
+    EXPECT_EQ(o.created, 3);
+    EXPECT_EQ(o.x, 10);
+    EXPECT_EQ(o.y, 20);
+}
+
+TEST_F(Engine, DestroyedInstanceTakesPartInNothingAndItsHandleGoesStale) {
+    Logger& a = make("a");
+    Logger& b = make("b");
+    const InstanceId ida = a.id();
+    b.hook = [&](Logger&, const char* phase) {
+        if (std::string(phase) == "early") {
+            h.world().destroy(ida);
+            h.world().destroy(ida); // again: nothing
+        }
+    };
+    a.setAlarm(0, 1);
+    h.run();
+    EXPECT_EQ(only("destroy"), (std::vector<std::string>{"a:destroy"}));
+    EXPECT_TRUE(only("alarm0").empty());
+    EXPECT_EQ(only("update"), (std::vector<std::string>{"b:update"}));
+    EXPECT_EQ(h.world().get(ida), nullptr);
+    EXPECT_EQ(h.world().find<Logger>(ida), nullptr);
+    EXPECT_EQ(h.world().count<Logger>(), 1u);
+    // The slot is reused, but the old handle still names nothing.
+    Logger& c = make("c");
+    EXPECT_NE(c.id(), ida);
+    EXPECT_EQ(h.world().get(ida), nullptr);
+}
+
+TEST_F(Engine, HandlesNeverEqualTheNoInstanceStartValues) {
+    for (int i = 0; i < 2000; ++i) {
+        Other& o = h.world().create<Other>(0, 0);
+        EXPECT_NE(o.id().raw(), 0u);
+        EXPECT_NE(o.id().raw(), 1010u);
+        if (i % 2) o.destroy();
+    }
+    EXPECT_EQ(h.world().get(InstanceId{1010}), nullptr);
+    EXPECT_EQ(h.world().get(InstanceId{0}), nullptr);
+}
+
+TEST_F(Engine, CountingAKindIncludesKindsBuiltOnIt) {
+    make("a");
+    h.world().create<ChildLogger>(0, 0);
+    h.world().create<ChildLogger>(0, 0).destroy();
+    h.world().create<Other>(0, 0);
+    EXPECT_EQ(h.world().count<Logger>(), 2u);
+    EXPECT_EQ(h.world().count<ChildLogger>(), 1u);
+    EXPECT_EQ(h.world().count<Other>(), 1u);
+    int visited = 0;
+    h.world().forEach<Logger>([&](Logger&) { ++visited; });
+    EXPECT_EQ(visited, 2);
+}
+
+TEST_F(Engine, SceneChangeTakesEffectAtTheEndOfTheFrameWithoutDestroyHandlers) {
+    Logger& a = make("a");
+    a.hook = [&](Logger&, const char* phase) {
+        if (std::string(phase) == "early") h.game.goTo(core::SceneId::Game1_desc_p1);
+    };
+    h.run();
+    // The whole frame ran in the old scene...
+    EXPECT_EQ(only("overlayfront"), (std::vector<std::string>{"a:overlayfront"}));
+    // ...and the old instances ended without their destroy handlers.
+    EXPECT_TRUE(only("destroy").empty());
+    EXPECT_EQ(h.game.scene(), core::SceneId::Game1_desc_p1);
+    EXPECT_EQ(h.world().count<Logger>(), 0u);
+}
+
+TEST_F(Engine, RestartEntersTheMainMenuAnewAndResetsTheGlobals) {
+    h.g().game_score = 99;
+    h.g().planetList.push_back(InstanceId{5});
+    make("a");
+    h.game.restart();
+    h.run();
+    EXPECT_EQ(h.game.scene(), core::SceneId::MainMenu);
+    EXPECT_TRUE(only("destroy").empty());
+    EXPECT_EQ(h.g().game_score, 0);
+    EXPECT_TRUE(h.g().planetList.empty());
+}
+
+TEST_F(Engine, EndProgramStopsAfterTheFrame) {
+    Logger& a = make("a");
+    a.hook = [&](Logger&, const char* phase) {
+        if (std::string(phase) == "early") h.game.endProgram();
+    };
+    h.run();
+    EXPECT_TRUE(h.game.ended());
+    EXPECT_EQ(only("late").size(), 1u);
+    const long frame = h.game.frame();
+    h.run();
+    EXPECT_EQ(h.game.frame(), frame);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "tests/support/headless_game.h"
+
+#include <random>
+#include <unistd.h>
+
+namespace test {
+
+TempDir::TempDir() {
+    std::random_device device;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+        path_ = base / ("whirligo-test-" + std::to_string(::getpid()) + "-" + std::to_string(device()));
+    } while (std::filesystem::exists(path_));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+platform::InputFrame DrivenInput::next(long frame) {
+    script_.beginFrame(frame, state_);
+    for (const auto& event : pending_) script_.apply(frame, event, state_);
+    pending_.clear();
+    return state_;
+}
+
+void DrivenInput::queue(platform::ScriptEvent::Action action, int pointer, double x, double y) {
+    pending_.push_back({.action = action, .pointer = pointer, .at = {x, y}});
+}
+
+void DrivenInput::key(int code) {
+    pending_.push_back({.action = platform::ScriptEvent::Action::Key, .code = code});
+}
+
+HeadlessGame::HeadlessGame(std::uint64_t seed, platform::DisplaySize display, const std::filesystem::path& data)
+    : dataDir(data.empty() ? ownData.path() : data),
+      system(display),
+      game({.renderer = renderer,
+            .input = input,
+            .audio = audio,
+            .haptics = haptics,
+            .system = system,
+            .effects = effects,
+            .dataDir = dataDir,
+            .assetsDir = WHIRLIGO_ASSETS_DIR},
+           seed) {}
+
+void HeadlessGame::startIn(core::SceneId scene) {
+    game.start();
+    const int number = core::sceneInfo(scene).number;
+    if (number >= 0) g().room_select = number;
+    game.goTo(scene);
+    run(1);
+}
+
+} // namespace test

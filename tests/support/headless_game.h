@@ -1,0 +1,71 @@
+#pragma once
+// A Game on the headless backends, for scenario tests: a fixed seed, a data
+// folder of its own, scripted pointers, and the recorders to look at.
+
+#include "core/game.h"
+#include "platform/headless/recording.h"
+#include "platform/input_script.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace test {
+
+// A fresh, empty folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Input that tests drive frame by frame: queue events for the next frame.
+class DrivenInput final : public platform::InputSource {
+public:
+    platform::InputFrame next(long frame) override;
+    void press(int pointer, double x, double y) { queue(platform::ScriptEvent::Action::Press, pointer, x, y); }
+    void move(int pointer, double x, double y) { queue(platform::ScriptEvent::Action::Move, pointer, x, y); }
+    void release(int pointer, double x, double y) { queue(platform::ScriptEvent::Action::Release, pointer, x, y); }
+    void doubleTap(double x, double y) { queue(platform::ScriptEvent::Action::DoubleTap, 0, x, y); }
+    void key(int code);
+
+private:
+    void queue(platform::ScriptEvent::Action action, int pointer, double x, double y);
+    platform::ScriptInput script_;
+    platform::InputFrame state_;
+    std::vector<platform::ScriptEvent> pending_;
+};
+
+struct HeadlessGame {
+    explicit HeadlessGame(std::uint64_t seed = 1, platform::DisplaySize display = {1280, 720},
+                          const std::filesystem::path& dataDir = {});
+
+    // Starts at the main menu.
+    void start() { game.start(); }
+    // Starts at the main menu, then enters `scene` at the end of the first frame.
+    void startIn(core::SceneId scene);
+    void run(int frames = 1) {
+        for (int i = 0; i < frames; ++i) game.runFrame();
+    }
+
+    core::GameGlobals& g() { return game.globals(); }
+    core::World& world() { return game.world(); }
+
+    TempDir ownData;
+    std::filesystem::path dataDir;
+    platform::headless::RecordingRenderer renderer;
+    DrivenInput input;
+    platform::headless::RecordingAudio audio;
+    platform::headless::RecordingHaptics haptics;
+    platform::headless::HeadlessSystem system;
+    platform::headless::RecordingEffects effects;
+    core::Game game;
+};
+
+} // namespace test
