@@ -13,12 +13,10 @@ void startGame(core::Game& game, const Options& options) {
         if (applied) return;
         core::GameGlobals& globals = g.globals();
         if (scene == core::SceneId::MainMenu && options.scene) {
-            // As the menu's game buttons do: the menu's next early update goes there.
+            // As the menu's game buttons do: the menu's first early update
+            // writes the settings and goes there.
             globals.room_select = *options.scene;
-            if (wanted && *wanted != core::SceneId::MainMenu) {
-                g.goTo(*wanted); // until the menu controller reads room_select itself
-                return;
-            }
+            if (wanted && *wanted != core::SceneId::MainMenu) return;
         }
         if (wanted && scene != *wanted) return;
         for (const auto& [name, value] : options.sets)

@@ -4,6 +4,7 @@
 #include "core/game_over_anchor.h"
 #include "core/globals_kind.h"
 #include "core/world.h"
+#include "menu/menu_button.h"
 
 #include <array>
 #include <cmath>
@@ -75,8 +76,9 @@ void setUpMainMenu(World& world) {
     world.backgroundLayer = SpriteId::MenuBackground_S;
     world.backgroundTiled = false;
     world.backgroundLayerAlpha = 1;
-    // The menu controller (MenuButton_PO at (480, 80)) builds the menu here,
-    // and then the settings file is read into the globals and the boxes.
+    // The controller builds the menu; the settings are read once the boxes
+    // they restore exist.
+    world.create<menu::MenuButton_PO>(480, 80).loadSettings();
 }
 
 void setUpAreana01(World& world) {

@@ -59,13 +59,17 @@ TEST(Globals, EnteringTheMenuAgainResetsTheState) {
     h.g().game_score = 12;
     h.g().max_credits = 3;
     h.g().obj3List.push_back(core::InstanceId{1 << 20});
+    h.g().obj_colour = 1;
     h.g().c_objects = 255;
     h.game.goTo(SceneId::MainMenu);
     h.run(1);
     EXPECT_EQ(h.g().game_score, 0);
     EXPECT_EQ(h.g().max_credits, 15);
     EXPECT_TRUE(h.g().obj3List.empty());
-    EXPECT_EQ(h.g().c_objects, 0);
+    EXPECT_EQ(h.g().obj_colour, 0);
+    // The menu wrote the tint into the settings file in that frame, and the
+    // new menu read it back.
+    EXPECT_EQ(h.g().c_objects, 255);
 }
 
 struct ArenaCase {

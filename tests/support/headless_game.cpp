@@ -50,8 +50,12 @@ HeadlessGame::HeadlessGame(std::uint64_t seed, platform::DisplaySize display, co
 void HeadlessGame::startIn(core::SceneId scene) {
     game.start();
     const int number = core::sceneInfo(scene).number;
-    if (number >= 0) g().room_select = number;
-    game.goTo(scene);
+    // The arenas are entered as the menu's game buttons enter them: the menu's
+    // first early update goes to room_select. The others are reached by name.
+    if (number > 0)
+        g().room_select = number;
+    else
+        game.goTo(scene);
     run(1);
 }
 

@@ -1,0 +1,105 @@
+#include "menu/check_box.h"
+
+#include "core/field_writer.h"
+#include "core/game.h"
+#include "menu/kind_table.h"
+#include "menu/colour_channels.h"
+
+#include <array>
+#include <string_view>
+
+namespace menu {
+namespace {
+
+using core::GameGlobals;
+using core::Kind;
+
+// Haptic effect of a tap on a box (while vibration is on).
+constexpr int kTapHaptic = 4;
+
+struct BoxLabel {
+    Kind kind;
+    std::string_view text;
+    double dx, dy; // from the box's position
+    double xscale, yscale;
+    // The colour the label stands for; nullptr: black.
+    double GameGlobals::*colour;
+};
+
+// The standard label sits at (x + 25, y + 2), in black at scale 1; the colour
+// targets are drawn in the colour they stand for, smaller, to fit the panel.
+constexpr std::array<BoxLabel, 14> kLabels{{
+    {Kind::Easy, "EASY", 25, 2, 1, 1, nullptr},
+    {Kind::Hard, "Hard", 25, 2, 1, 1, nullptr},
+    {Kind::Vhard, "CRAZY", 25, 2, 1, 1, nullptr},
+    {Kind::Small, "NORMAL", 25, 2, 1, 1, nullptr},
+    {Kind::Medium, "LARGE", 25, 2, 1, 1, nullptr},
+    {Kind::Large, "MASSIVE", 25, 2, 1, 1, nullptr},
+    {Kind::Black, "BLACK", 25, 2, 1, 1, nullptr},
+    {Kind::Colour1, "BKGROUND", 22, 2, 0.88, 0.88, &GameGlobals::c_colour1},
+    {Kind::Object_Colour, "OBJECTS1", 22, 2, 0.9, 0.9, &GameGlobals::c_objects},
+    {Kind::Object_Colour2, "OBJECTS2", 22, 2, 0.9, 0.9, &GameGlobals::c_objects2},
+    {Kind::Deflector_colour, "DEFLECTOR", 22, 2, 0.8, 0.85, &GameGlobals::c_deflector},
+    {Kind::Sound_on, "SOUND", 25, 2, 1, 1, nullptr},
+    {Kind::Vibrate, "Vibrate", 25, 2, 1, 1, nullptr},
+    {Kind::OpenManual_O, "INFO", 25, 2, 1, 1, nullptr},
+}};
+
+} // namespace
+
+void checkBox_PO::onCreate() {
+    hit1 = 0;
+    enabled = 0;
+    wait = 0;
+    db_time = 15;
+    showState(platform::SpriteId::checkBox_on, platform::SpriteId::checkBox_off);
+}
+
+void checkBox_PO::detectTap() {
+    hit1 = 0;
+    if (game().released(0)) hit1 = core::BoundaryCheck(*this, 0) ? 1 : 0;
+}
+
+void checkBox_PO::showState(platform::SpriteId onImage, platform::SpriteId offImage) {
+    setSprite(on() ? onImage : offImage);
+}
+
+void checkBox_PO::onEarlyUpdate() {
+    detectTap();
+    if (core::isSet(hit1)) game().playHaptic(kTapHaptic);
+    showState(platform::SpriteId::checkBox_on, platform::SpriteId::checkBox_off);
+}
+
+void checkBox_PO::onAlarm(int alarm) {
+    if (alarm == 0) wait = 0;
+}
+
+void checkBox_PO::onFrontDraw() {
+    const BoxLabel* label = rowOf(kLabels, kind());
+    if (label == nullptr) return;
+    const platform::Colour colour = label->colour != nullptr ? packedColour(g().*label->colour) : platform::kBlack;
+    canvas().setColour(colour);
+    canvas().text({x + label->dx, y + label->dy}, std::string(label->text), label->xscale, label->yscale);
+}
+
+void checkBox_PO::writeFields(core::FieldWriter& out) const {
+    out.field("hit1", hit1);
+    out.field("enabled", enabled);
+    out.field("wait", wait);
+    out.field("db_time", db_time);
+}
+
+checkBox_PO* findBox(core::World& world, core::Kind kind) {
+    checkBox_PO* found = nullptr;
+    world.forEach<checkBox_PO>([&found, kind](checkBox_PO& box) {
+        if (found == nullptr && box.kind() == kind) found = &box;
+    });
+    return found;
+}
+
+bool boxIsOn(core::World& world, core::Kind kind) {
+    const checkBox_PO* box = findBox(world, kind);
+    return box != nullptr && box->on();
+}
+
+} // namespace menu

@@ -1,0 +1,55 @@
+#pragma once
+// Toggle boxes: a tap switches the box on, another tap switches it off, and
+// each sets its flag with it. The three colour-target boxes also hold their
+// flag at 1 in every late update while on, and on switching on load the
+// colour picker's channels from the colour they stand for.
+
+#include "menu/check_box.h"
+
+namespace menu {
+
+class ToggleBox : public checkBox_PO {
+public:
+    void onLateUpdate() override;
+};
+
+// "SOUND": sound on.
+class Sound_on final : public ToggleBox {
+public:
+    static constexpr core::Kind kKind = core::Kind::Sound_on;
+    core::Kind kind() const override { return kKind; }
+};
+
+// "DEFLECTOR": barriers are tinted with c_deflector.
+class Deflector_colour final : public ToggleBox {
+public:
+    static constexpr core::Kind kKind = core::Kind::Deflector_colour;
+    core::Kind kind() const override { return kKind; }
+};
+
+// "OBJECTS1": the asteroid field and star debris are tinted with c_objects.
+class Object_Colour final : public ToggleBox {
+public:
+    static constexpr core::Kind kKind = core::Kind::Object_Colour;
+    core::Kind kind() const override { return kKind; }
+};
+
+// "OBJECTS2": the debris of destroyed bodies is tinted with c_objects2.
+class Object_Colour2 final : public ToggleBox {
+public:
+    static constexpr core::Kind kKind = core::Kind::Object_Colour2;
+    core::Kind kind() const override { return kKind; }
+};
+
+// "Vibrate": haptic effects on. Not offered on iOS. It has images of its own,
+// and switching it on vibrates once (effect 31) although vibration was off.
+class Vibrate final : public ToggleBox {
+public:
+    static constexpr core::Kind kKind = core::Kind::Vibrate;
+    core::Kind kind() const override { return kKind; }
+
+    void onCreate() override;
+    void onEarlyUpdate() override;
+};
+
+} // namespace menu

@@ -1,0 +1,251 @@
+// The option check boxes: radio groups, toggles, the debounce, the globals
+// they set every late update and their order, the vibration box, the labels
+// and "INFO".
+
+#include "tests/menu/menu_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using core::Kind;
+using menu_test::isOn;
+using menu_test::tapBox;
+
+class CheckBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.start();
+        h.run(1);
+    }
+    test::HeadlessGame h;
+};
+
+TEST_F(CheckBoxes, HardWhileEasyTakesEffectFromTheNextFrame) {
+    ASSERT_TRUE(isOn(h, Kind::Easy));
+    tapBox(h, Kind::Hard);
+    EXPECT_FALSE(isOn(h, Kind::Easy));
+    EXPECT_TRUE(isOn(h, Kind::Hard));
+    EXPECT_EQ(h.g().num_asteroids, 10); // EASY ran before Hard switched on
+    EXPECT_EQ(h.g().max_asteroids, 2000);
+    h.run(1);
+    EXPECT_EQ(h.g().num_asteroids, 50);
+    EXPECT_EQ(h.g().max_asteroids, 4000);
+    EXPECT_TRUE(isOn(h, Kind::Small)); // the other groups are untouched
+}
+
+TEST_F(CheckBoxes, TappingARadioBoxThatIsOnChangesNothing) {
+    tapBox(h, Kind::Easy);
+    h.run(1);
+    EXPECT_TRUE(isOn(h, Kind::Easy));
+    EXPECT_FALSE(isOn(h, Kind::Hard));
+    EXPECT_FALSE(isOn(h, Kind::Vhard));
+    EXPECT_EQ(h.g().num_asteroids, 10);
+}
+
+// The world-size boxes run after the difficulty boxes: their asteroid counts
+// win, and max_asteroids always follows the difficulty.
+struct Combination {
+    Kind difficulty;
+    Kind size;
+    double numAsteroids, maxAsteroids, worldWidth;
+    double small, large, massive;
+};
+
+class DifficultyAndSize : public CheckBoxes, public ::testing::WithParamInterface<Combination> {};
+
+TEST_P(DifficultyAndSize, SetTheirGlobalsEveryFrame) {
+    const Combination c = GetParam();
+    if (!isOn(h, c.difficulty)) tapBox(h, c.difficulty);
+    if (!isOn(h, c.size)) tapBox(h, c.size);
+    for (int frame = 0; frame < 3; ++frame) {
+        h.run(1);
+        EXPECT_EQ(h.g().num_asteroids, c.numAsteroids);
+        EXPECT_EQ(h.g().max_asteroids, c.maxAsteroids);
+        EXPECT_EQ(h.g().usert_room_width, c.worldWidth);
+        EXPECT_EQ(h.g().usert_room_height, c.worldWidth);
+        EXPECT_EQ(h.g().small_world, c.small);
+        EXPECT_EQ(h.g().large_world, c.large);
+        EXPECT_EQ(h.g().massive_world, c.massive);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, DifficultyAndSize,
+    ::testing::Values(Combination{Kind::Easy, Kind::Small, 10, 2000, 7680, 1, 0, 0},
+                      Combination{Kind::Hard, Kind::Small, 50, 4000, 7680, 1, 0, 0},
+                      Combination{Kind::Vhard, Kind::Small, 100, 8000, 7680, 1, 0, 0},
+                      Combination{Kind::Hard, Kind::Medium, 20, 4000, 30720, 0, 1, 0},
+                      Combination{Kind::Vhard, Kind::Large, 30, 8000, 61440, 0, 0, 1},
+                      Combination{Kind::Easy, Kind::Large, 30, 2000, 61440, 0, 0, 1}));
+
+TEST_F(CheckBoxes, SwitchingASizeOffClearsItsFlagAtOnce) {
+    tapBox(h, Kind::Large);
+    EXPECT_EQ(h.g().small_world, 0); // cleared as NORMAL went off
+    EXPECT_EQ(h.g().massive_world, 0); // set by MASSIVE from the next frame
+    h.run(1);
+    EXPECT_EQ(h.g().massive_world, 1);
+    tapBox(h, Kind::Medium);
+    EXPECT_EQ(h.g().massive_world, 0);
+    EXPECT_FALSE(isOn(h, Kind::Large));
+}
+
+TEST_F(CheckBoxes, ARadioBoxIgnoresTapsForFifteenFramesAfterSwitchingOn) {
+    tapBox(h, Kind::Hard); // on in this frame; waits until 15 frames later
+    tapBox(h, Kind::Easy); // Hard goes off by its sibling
+    ASSERT_FALSE(isOn(h, Kind::Hard));
+    tapBox(h, Kind::Hard); // 4 frames after it switched on: ignored
+    EXPECT_FALSE(isOn(h, Kind::Hard));
+    EXPECT_TRUE(isOn(h, Kind::Easy));
+    h.run(11);
+    tapBox(h, Kind::Hard);
+    EXPECT_TRUE(isOn(h, Kind::Hard));
+}
+
+TEST_F(CheckBoxes, BackgroundBoxesSwitchEachOther) {
+    h.g().c_colour1 = platform::makeColour(40, 50, 60);
+    tapBox(h, Kind::Colour1);
+    EXPECT_FALSE(isOn(h, Kind::Black));
+    EXPECT_EQ(h.g().gred_idx, 40); // loads the picker from the background colour
+    EXPECT_EQ(h.g().ggreen_idx, 50);
+    EXPECT_EQ(h.g().gblue_idx, 60);
+    h.run(1);
+    EXPECT_EQ(h.g().bk_colour1, 1);
+    h.run(15);
+    tapBox(h, Kind::Black);
+    EXPECT_FALSE(isOn(h, Kind::Colour1));
+    EXPECT_EQ(h.g().bk_colour1, 0);
+}
+
+TEST_F(CheckBoxes, SoundTogglesOnAndOff) {
+    tapBox(h, Kind::Sound_on);
+    EXPECT_TRUE(isOn(h, Kind::Sound_on));
+    EXPECT_EQ(h.g().sound, 1);
+    tapBox(h, Kind::Sound_on);
+    EXPECT_FALSE(isOn(h, Kind::Sound_on));
+    EXPECT_EQ(h.g().sound, 0);
+}
+
+TEST_F(CheckBoxes, ColourTargetsLoadThePickerAndHoldTheirFlag) {
+    struct Target {
+        Kind box;
+        double core::GameGlobals::*colour;
+        double core::GameGlobals::*flag;
+    };
+    const Target targets[] = {{Kind::Object_Colour, &core::GameGlobals::c_objects, &core::GameGlobals::obj_colour},
+                              {Kind::Object_Colour2, &core::GameGlobals::c_objects2, &core::GameGlobals::obj_colour2},
+                              {Kind::Deflector_colour, &core::GameGlobals::c_deflector, &core::GameGlobals::def_colour}};
+    int shade = 10;
+    for (const Target& t : targets) {
+        SCOPED_TRACE(core::kindName(t.box));
+        h.g().*t.colour = platform::makeColour(shade, shade + 1, shade + 2);
+        tapBox(h, t.box);
+        EXPECT_EQ(h.g().gred_idx, shade);
+        EXPECT_EQ(h.g().ggreen_idx, shade + 1);
+        EXPECT_EQ(h.g().gblue_idx, shade + 2);
+        EXPECT_EQ(h.g().*t.flag, 1);
+        h.g().*t.flag = 0; // held at 1 while the box is on
+        h.run(1);
+        EXPECT_EQ(h.g().*t.flag, 1);
+        tapBox(h, t.box);
+        EXPECT_FALSE(isOn(h, t.box));
+        EXPECT_EQ(h.g().*t.flag, 0);
+        shade += 50;
+    }
+}
+
+TEST_F(CheckBoxes, SwitchingVibrationOnVibratesOnce) {
+    tapBox(h, Kind::Vibrate);
+    EXPECT_EQ(h.haptics.effects(), std::vector<int>{31}); // although vibration was off
+    EXPECT_EQ(h.g().vibrate, 1);
+    h.haptics.clear();
+    tapBox(h, Kind::Easy); // a tap on a box now vibrates with effect 4
+    EXPECT_EQ(h.haptics.effects(), std::vector<int>{4});
+    h.haptics.clear();
+    tapBox(h, Kind::Vibrate);
+    EXPECT_TRUE(h.haptics.effects().empty());
+    EXPECT_EQ(h.g().vibrate, 0);
+}
+
+TEST_F(CheckBoxes, ShowTheirState) {
+    h.run(1);
+    EXPECT_EQ(menu_test::box(h, Kind::Easy).sprite(), platform::SpriteId::checkBox_on);
+    EXPECT_EQ(menu_test::box(h, Kind::Hard).sprite(), platform::SpriteId::checkBox_off);
+    EXPECT_EQ(menu_test::box(h, Kind::Vibrate).sprite(), platform::SpriteId::Vibrate2_Off);
+    tapBox(h, Kind::Vibrate);
+    h.run(1);
+    EXPECT_EQ(menu_test::box(h, Kind::Vibrate).sprite(), platform::SpriteId::Vibrate2_On);
+}
+
+TEST_F(CheckBoxes, AReleaseOnTheEdgeIsOutside) {
+    h.input.press(0, 100, 350); // the top-left corner of "Hard"
+    h.run(1);
+    h.input.release(0, 100, 350);
+    h.run(1);
+    EXPECT_FALSE(isOn(h, Kind::Hard));
+    // A press elsewhere released over the box counts: a tap is its release.
+    h.input.press(0, 600, 600);
+    h.run(1);
+    h.input.move(0, 110, 360);
+    h.input.release(0, 110, 360);
+    h.run(1);
+    EXPECT_TRUE(isOn(h, Kind::Hard));
+}
+
+struct Label {
+    Kind box;
+    const char* text;
+    double dx, dy, xscale, yscale;
+};
+
+TEST_F(CheckBoxes, DrawTheirLabels) {
+    h.g().c_colour1 = platform::makeColour(200, 0, 0);
+    h.g().c_objects = platform::makeColour(0, 200, 0);
+    h.g().c_objects2 = 0; // a black colour gives a black label
+    h.g().c_deflector = platform::makeColour(0, 0, 200);
+    h.run(1);
+    const Label labels[] = {{Kind::OpenManual_O, "INFO", 25, 2, 1, 1},     {Kind::Sound_on, "SOUND", 25, 2, 1, 1},
+                            {Kind::Easy, "EASY", 25, 2, 1, 1},             {Kind::Hard, "Hard", 25, 2, 1, 1},
+                            {Kind::Vhard, "CRAZY", 25, 2, 1, 1},           {Kind::Small, "NORMAL", 25, 2, 1, 1},
+                            {Kind::Medium, "LARGE", 25, 2, 1, 1},          {Kind::Large, "MASSIVE", 25, 2, 1, 1},
+                            {Kind::Black, "BLACK", 25, 2, 1, 1},           {Kind::Colour1, "BKGROUND", 22, 2, 0.88, 0.88},
+                            {Kind::Deflector_colour, "DEFLECTOR", 22, 2, 0.8, 0.85},
+                            {Kind::Object_Colour, "OBJECTS1", 22, 2, 0.9, 0.9},
+                            {Kind::Object_Colour2, "OBJECTS2", 22, 2, 0.9, 0.9},
+                            {Kind::Vibrate, "Vibrate", 25, 2, 1, 1}};
+    const std::map<std::string, platform::Colour> colours{{"BKGROUND", h.g().c_colour1},
+                                                           {"OBJECTS1", h.g().c_objects},
+                                                           {"OBJECTS2", 0},
+                                                           {"DEFLECTOR", h.g().c_deflector}};
+    for (const Label& l : labels) {
+        SCOPED_TRACE(l.text);
+        const auto& items = h.renderer.items();
+        const auto it = std::ranges::find_if(items, [&](const auto& item) {
+            return item.type == platform::headless::DrawnItem::Type::Text && item.text == l.text;
+        });
+        ASSERT_NE(it, items.end());
+        const auto& place = menu_test::box(h, l.box);
+        EXPECT_EQ(it->position, (platform::Vec2{place.x + l.dx, place.y + l.dy}));
+        EXPECT_DOUBLE_EQ(it->xscale, l.xscale);
+        EXPECT_DOUBLE_EQ(it->yscale, l.yscale);
+        EXPECT_EQ(it->colour, colours.contains(l.text) ? colours.at(l.text) : platform::kBlack);
+    }
+}
+
+TEST_F(CheckBoxes, InfoOpensTheManual) {
+    tapBox(h, Kind::OpenManual_O);
+    EXPECT_EQ(h.game.scene(), core::SceneId::Instructions); // at the end of the release frame
+}
+
+TEST_F(CheckBoxes, LateUpdatesRunInTheMenusOrder) {
+    std::vector<Kind> order;
+    h.world().forEach<menu::checkBox_PO>([&order](menu::checkBox_PO& b) { order.push_back(b.kind()); });
+    EXPECT_EQ(order, (std::vector<Kind>{Kind::OpenManual_O, Kind::Sound_on, Kind::Easy, Kind::Hard, Kind::Vhard,
+                                        Kind::Small, Kind::Medium, Kind::Large, Kind::Black, Kind::Colour1,
+                                        Kind::Deflector_colour, Kind::Object_Colour, Kind::Object_Colour2,
+                                        Kind::Vibrate}));
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The settings file: what a first start writes, how a missing, damaged or
+// hand-edited file is read, and that the settings survive a restart.
+
+#include "tests/menu/menu_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using core::Kind;
+using menu_test::isOn;
+using menu_test::readSettings;
+using menu_test::writeSettings;
+
+// The keys and values of the file's "config" section, as text.
+std::map<std::string, std::string> configSection(const std::string& text) {
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(text);
+    std::string line;
+    bool inConfig = false;
+    const auto trim = [](std::string s) {
+        const auto first = s.find_first_not_of(" \t\r");
+        const auto last = s.find_last_not_of(" \t\r");
+        return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+    };
+    while (std::getline(lines, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line[0] == '[') {
+            inConfig = line == "[config]";
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (inConfig && eq != std::string::npos) keys[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+    }
+    return keys;
+}
+
+constexpr const char* kAllKeys[] = {
+    "red_idx", "green_idx", "blue_idx", "black_bkg", "colour1_bkg", "c_colour1", "c_objects", "c_objects2",
+    "c_deflector", "vibrate", "vibrate_enable", "sound", "sound_enable", "easy", "hard", "Vhard", "small",
+    "medium", "large", "obj_colour", "obj_colour2", "def_colour"};
+
+TEST(SettingsFile, FirstStartUsesTheDefaultsAndWritesEveryKey) {
+    test::HeadlessGame h;
+    h.start();
+    ASSERT_FALSE(std::filesystem::exists(h.dataDir / "GameSettings.ini"));
+    for (const auto& b : menu_test::kBoxes) {
+        const bool onByDefault = b.kind == Kind::Easy || b.kind == Kind::Small || b.kind == Kind::Black;
+        EXPECT_EQ(isOn(h, b.kind), onByDefault) << core::kindName(b.kind);
+    }
+    EXPECT_EQ(h.g().sound, 0);
+    EXPECT_EQ(h.g().vibrate, 0);
+    for (double v : {h.g().gred_idx, h.g().ggreen_idx, h.g().gblue_idx, h.g().c_colour1, h.g().c_objects,
+                     h.g().c_objects2, h.g().c_deflector})
+        EXPECT_EQ(v, 0);
+
+    h.run(1);
+    const auto keys = configSection(readSettings(h));
+    EXPECT_EQ(keys.size(), 22u);
+    for (const char* key : kAllKeys) {
+        ASSERT_TRUE(keys.contains(key)) << key;
+        const bool one = std::string_view(key) == "easy" || std::string_view(key) == "small" ||
+                         std::string_view(key) == "black_bkg";
+        EXPECT_DOUBLE_EQ(std::stod(keys.at(key)), one ? 1 : 0) << key;
+    }
+    // The boxes that are on have set their globals by the end of the frame.
+    EXPECT_EQ(h.g().num_asteroids, 10);
+    EXPECT_EQ(h.g().max_asteroids, 2000);
+    EXPECT_EQ(h.g().usert_room_width, 7680);
+    EXPECT_EQ(h.g().small_world, 1);
+}
+
+// What a damaged or hand-edited file gives, value by value.
+struct DamagedFile {
+    const char* name;
+    const char* content;
+    std::map<Kind, bool> boxes; // the states to check after the set-up
+    std::map<std::string, double> globals; // after the first frame
+};
+
+double global(test::HeadlessGame& h, const std::string& name) {
+    for (const auto& n : core::globalNumbers())
+        if (n.name == name) return h.g().*n.member;
+    ADD_FAILURE() << "no global " << name;
+    return 0;
+}
+
+class DamagedSettings : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(DamagedSettings, AreReadValueByValue) {
+    const DamagedFile& c = GetParam();
+    test::HeadlessGame h;
+    writeSettings(h, c.content);
+    h.start();
+    for (const auto& [kind, on] : c.boxes) EXPECT_EQ(isOn(h, kind), on) << core::kindName(kind);
+    h.run(1);
+    for (const auto& [name, value] : c.globals) EXPECT_DOUBLE_EQ(global(h, name), value) << name;
+    // The file is whole again after the first frame.
+    EXPECT_EQ(configSection(readSettings(h)).size(), 22u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSettings,
+    ::testing::Values(
+        DamagedFile{"SomeKeysMissing",
+                    "[config]\nhard=1\neasy=0\nsound=1\n",
+                    {{Kind::Easy, false}, {Kind::Hard, true}, {Kind::Small, true}, {Kind::Black, true},
+                     {Kind::Sound_on, false}},
+                    {{"num_asteroids", 50}, {"max_asteroids", 4000}, {"sound", 1}, {"usert_room_width", 7680}}},
+        // Unreadable values fall back to their own defaults; two boxes of one
+        // group on: the later one wins every frame.
+        DamagedFile{"GarbageValues",
+                    "[config]\neasy=abc\nhard=1\nsmall=\nmedium=yes\nblack_bkg=[x]\nc_colour1=blue\n",
+                    {{Kind::Easy, true}, {Kind::Hard, true}, {Kind::Small, true}, {Kind::Medium, false},
+                     {Kind::Black, true}},
+                    {{"num_asteroids", 50}, {"c_colour1", 0}}},
+        // Out of range: states above 0.5 are on; a negative channel is 0, a
+        // fraction its integer part, above 255 is cut to 255 after one frame;
+        // a colour outside 0..16777215 keeps the start value 0.
+        DamagedFile{"OutOfRange",
+                    "[config]\nred_idx=300\ngreen_idx=-5\nblue_idx=12.7\nc_colour1=99999999\nc_objects=-1\n"
+                    "c_objects2=nan\nc_deflector=65280\nsound=7\nsound_enable=0.7\nhard=0.4\nVhard=2\n"
+                    "large=1e300\nsmall=-3\n",
+                    {{Kind::Sound_on, true}, {Kind::Hard, false}, {Kind::Vhard, true}, {Kind::Large, true},
+                     {Kind::Small, false}},
+                    {{"gred_idx", 255}, {"ggreen_idx", 0}, {"gblue_idx", 12}, {"c_colour1", 0}, {"c_objects", 0},
+                     {"c_objects2", 0}, {"c_deflector", 65280}, {"sound", 1}, {"num_asteroids", 30},
+                     {"max_asteroids", 8000}, {"usert_room_width", 61440}}},
+        // Not an INI file at all.
+        DamagedFile{"NotAnIniFile",
+                    "\x7f" "ELF\x01\x02 garbage ]]] [[[ = = =\n\xff\xfe\n",
+                    {{Kind::Easy, true}, {Kind::Small, true}, {Kind::Black, true}},
+                    {{"num_asteroids", 10}, {"sound", 0}}},
+        // No box of a group on: the group sets nothing and its globals keep
+        // their start values.
+        DamagedFile{"NoWorldSizeOn",
+                    "[config]\nsmall=0\nmedium=0\nlarge=0\n",
+                    {{Kind::Small, false}, {Kind::Medium, false}, {Kind::Large, false}},
+                    {{"usert_room_width", 15360}, {"small_world", 1}, {"num_asteroids", 10}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, ChannelAboveRangeIsShownForOneFrame) {
+    test::HeadlessGame h;
+    writeSettings(h, "[config]\nred_idx=300\n");
+    h.start();
+    EXPECT_EQ(h.g().gred_idx, 300);
+    h.run(1);
+    EXPECT_TRUE(std::ranges::count(h.renderer.texts(), "300") == 1);
+    EXPECT_EQ(h.g().gred_idx, 255);
+    h.run(1);
+    EXPECT_TRUE(std::ranges::count(h.renderer.texts(), "300") == 0);
+    EXPECT_DOUBLE_EQ(std::stod(configSection(readSettings(h)).at("red_idx")), 255);
+}
+
+TEST(SettingsFile, SettingsSurviveARestartOfTheProgram) {
+    test::TempDir data;
+    {
+        test::HeadlessGame first(1, {1280, 720}, data.path());
+        first.start();
+        menu_test::tapBox(first, Kind::Vhard);
+        menu_test::tapBox(first, Kind::Large);
+        menu_test::tapBox(first, Kind::Sound_on);
+        menu_test::tapBox(first, Kind::Object_Colour);
+        first.g().gred_idx = 17;
+        first.g().c_objects = platform::makeColour(1, 2, 3);
+        first.run(1); // written by the next early update
+    }
+    test::HeadlessGame second(2, {1280, 720}, data.path());
+    second.start();
+    EXPECT_TRUE(isOn(second, Kind::Vhard));
+    EXPECT_FALSE(isOn(second, Kind::Easy));
+    EXPECT_TRUE(isOn(second, Kind::Large));
+    EXPECT_FALSE(isOn(second, Kind::Small));
+    EXPECT_TRUE(isOn(second, Kind::Sound_on));
+    EXPECT_TRUE(isOn(second, Kind::Object_Colour));
+    EXPECT_EQ(second.g().sound, 1);
+    EXPECT_EQ(second.g().gred_idx, 17);
+    EXPECT_EQ(second.g().c_objects, platform::makeColour(1, 2, 3));
+    second.run(1);
+    EXPECT_EQ(second.g().num_asteroids, 30);
+    EXPECT_EQ(second.g().max_asteroids, 8000);
+    EXPECT_EQ(second.g().obj_colour, 1);
+}
+
+TEST(SettingsFile, ReturningToTheMenuReadsTheFileAgain) {
+    test::HeadlessGame h;
+    h.start();
+    menu_test::tapBox(h, Kind::Hard);
+    h.game.goTo(core::SceneId::MainMenu); // as the manual's back button does
+    h.run(1);
+    EXPECT_TRUE(isOn(h, Kind::Hard));
+    EXPECT_FALSE(isOn(h, Kind::Easy));
+}
+
+} // namespace
+
+namespace {
+
+// A phone without the vibration box.
+class IosSystem final : public platform::System {
+public:
+    platform::DisplaySize displaySize() const override { return {1280, 720}; }
+    bool isIOS() const override { return true; }
+    void openUrl(const std::string&) override {}
+};
+
+TEST(SettingsFile, OnIosVibrateEnableIsNeitherReadNorWritten) {
+    test::TempDir data;
+    std::ofstream(data.path() / "GameSettings.ini") << "[config]\nvibrate=1\n";
+    platform::headless::RecordingRenderer renderer;
+    test::DrivenInput input;
+    platform::headless::RecordingAudio audio;
+    platform::headless::RecordingHaptics haptics;
+    IosSystem system;
+    platform::headless::RecordingEffects effects;
+    core::Game game({.renderer = renderer,
+                     .input = input,
+                     .audio = audio,
+                     .haptics = haptics,
+                     .system = system,
+                     .effects = effects,
+                     .dataDir = data.path(),
+                     .assetsDir = WHIRLIGO_ASSETS_DIR},
+                    1);
+    game.start();
+    EXPECT_EQ(menu::findBox(game.world(), Kind::Vibrate), nullptr);
+    EXPECT_EQ(game.globals().vibrate, 1);
+    game.runFrame();
+    std::ifstream in(data.path() / "GameSettings.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto keys = configSection(text.str());
+    EXPECT_EQ(keys.size(), 21u);
+    EXPECT_FALSE(keys.contains("vibrate_enable"));
+    EXPECT_DOUBLE_EQ(std::stod(keys.at("vibrate")), 1);
+}
+
+} // namespace
