@@ -77,7 +77,9 @@ constexpr std::array<SpriteInfo, static_cast<std::size_t>(S::Count)> table{{
     {S::Vibrate2_On, "vibrate_on", 64, 64, 1, 0, 0},
     {S::Vibrate2_Off, "vibrate_off", 64, 64, 1, 0, 0},
     {S::ColourField_S, "colour_field", 96, 24, 1, 0, 0},
-    {S::SliderKnob_S, "slider_knob", 30, 12, 1, 15, 6},
+    // Drawn about its centre, the value's line on the slider; its grip (the box
+    // from its position grown by 15 on every side) still covers all of it.
+    {S::SliderKnob_S, "slider_knob", 28, 12, 1, 14, 6},
     {S::MenuButton2, "menu_button", 100, 60, 1, 0, 0},
     {S::MenuButtonPressed, "menu_button_pressed", 100, 60, 1, 0, 0},
     {S::KeyPad_S, "keypad_grip", 160, 32, 1, 0, 0},
