@@ -127,7 +127,7 @@ TEST_F(MainMenu, AGameButtonEntersItsGameAfterOneMoreWriteOfTheSettings) {
         EXPECT_EQ(g.game.scene(), core::SceneId::MainMenu);
         g.run(1);
         EXPECT_EQ(g.game.scene(), game.scene);
-        EXPECT_NE(menu_test::readSettings(g).find("hard"), std::string::npos);
+        EXPECT_NE(menu_test::readSettings(g).find("\nhard=1"), std::string::npos); // the last state
         // The arena is set up with what the boxes chose.
         EXPECT_EQ(g.g().num_asteroids, 50);
         EXPECT_EQ(g.world().width, 7680);

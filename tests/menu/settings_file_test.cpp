@@ -142,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"usert_room_width", 15360}, {"small_world", 1}, {"num_asteroids", 10}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SettingsFile, AFileThatCannotBeReadOrWrittenGivesTheDefaults) {
+    test::HeadlessGame h;
+    std::filesystem::create_directory(h.dataDir / "GameSettings.ini"); // in the way of the file
+    h.start();
+    EXPECT_TRUE(isOn(h, Kind::Easy));
+    EXPECT_TRUE(isOn(h, Kind::Black));
+    menu_test::tapBox(h, Kind::Hard); // the menu goes on working
+    h.run(1);
+    EXPECT_EQ(h.g().num_asteroids, 50);
+    EXPECT_TRUE(std::filesystem::is_directory(h.dataDir / "GameSettings.ini"));
+}
+
 TEST(SettingsFile, ChannelAboveRangeIsShownForOneFrame) {
     test::HeadlessGame h;
     writeSettings(h, "[config]\nred_idx=300\n");
