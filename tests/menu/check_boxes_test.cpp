@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Combination{Kind::Vhard, Kind::Small, 100, 8000, 7680, 1, 0, 0},
                       Combination{Kind::Hard, Kind::Medium, 20, 4000, 30720, 0, 1, 0},
                       Combination{Kind::Vhard, Kind::Large, 30, 8000, 61440, 0, 0, 1},
-                      Combination{Kind::Easy, Kind::Large, 30, 2000, 61440, 0, 0, 1}));
+                      Combination{Kind::Easy, Kind::Large, 30, 2000, 61440, 0, 0, 1}),
+    [](const auto& info) {
+        return std::string(core::kindName(info.param.difficulty)) + "With" +
+               std::string(core::kindName(info.param.size));
+    });
 
 TEST_F(CheckBoxes, SwitchingASizeOffClearsItsFlagAtOnce) {
     tapBox(h, Kind::Large);

@@ -101,7 +101,11 @@ TEST_P(KnobValues, TopIs255AndBottomIs0) {
 // One unit below the top is the integer part of 253.55.
 INSTANTIATE_TEST_SUITE_P(Travel, KnobValues,
                          ::testing::Values(KnobCase{kTop, 255}, KnobCase{kBottom, 0}, KnobCase{kTop + 1, 253},
-                                           KnobCase{500, 127}, KnobCase{kTop - 20, 255}));
+                                           KnobCase{500, 127}, KnobCase{kTop - 20, 255}),
+                         [](const auto& info) {
+                             return "At" + std::to_string(static_cast<int>(info.param.y)) + "Gives" +
+                                    std::to_string(static_cast<int>(info.param.value));
+                         });
 
 TEST_F(ColourPicker, TheValueIsTakenSixtyFramesAfterTheKnobWasLastHeld) {
     tap(h, kRedField);
