@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "sim/bodies.h"
 #include "sim/body_kinds.h"
+#include "sim/gravity.h"
 
 #include <algorithm>
 #include <array>
@@ -104,6 +105,7 @@ void HasGravity_PO::onLateUpdate() {
         destroy();
         return;
     }
+    gravityStep(*this);
 }
 
 bool HasGravity_PO::leftTheWorld() const {
