@@ -132,6 +132,13 @@ TEST(Contact, TwoHeavyBodiesDestroyEachOtherInOneContact) {
         EXPECT_EQ(piece->has_score, 0);
     }
     EXPECT_GT(fastest, 300); // some factor beyond 1 among 60
+    // Thirty pieces each, made in turn: first around a, then around b.
+    for (std::size_t k = 0; k < debris.size(); ++k) {
+        if (k < 30)
+            EXPECT_LT(debris[k]->x, 3030) << k;
+        else
+            EXPECT_GT(debris[k]->x, 3030) << k;
+    }
     EXPECT_EQ(s.g().xv, 0);
     EXPECT_EQ(s.g().yv, 0);
     EXPECT_EQ(std::count(s.h.haptics.effects().begin(), s.h.haptics.effects().end(), 74), 2);
