@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -99,9 +101,11 @@ TEST_F(Launch, HeavierKindsArePushedHarderBySameDrag) {
 }
 
 struct IgnoredCase {
+    const char* name;
     double selected;
     double ticker2;
     double credits;
+    friend void PrintTo(const IgnoredCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class IgnoredDrag : public Launch, public ::testing::WithParamInterface<IgnoredCase> {};
@@ -121,12 +125,13 @@ TEST_P(IgnoredDrag, SamplesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IgnoredDrag,
-                         ::testing::Values(IgnoredCase{10, 0, 15},   // a star kind: no launch
-                                           IgnoredCase{14, 0, 15},
-                                           IgnoredCase{4, 0, 15},    // no kind has code 4
-                                           IgnoredCase{0, 1, 15},    // the latch is set
-                                           IgnoredCase{0, 0, 0},     // no credits
-                                           IgnoredCase{0, 0, -3}));
+                         ::testing::Values(IgnoredCase{"FirstStarKind", 10, 0, 15},
+                                           IgnoredCase{"LastStarKind", 14, 0, 15},
+                                           IgnoredCase{"NoKindHasCode4", 4, 0, 15},
+                                           IgnoredCase{"LatchSet", 0, 1, 15},
+                                           IgnoredCase{"NoCredits", 0, 0, 0},
+                                           IgnoredCase{"CreditsBelowZero", 0, 0, -3}),
+                         [](const ::testing::TestParamInfo<IgnoredCase>& info) { return std::string(info.param.name); });
 
 // ---- with the director, in the plain arena ----
 

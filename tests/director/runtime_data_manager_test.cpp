@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -59,6 +61,7 @@ struct SpawnCase {
     core::IdList core::GameGlobals::*registry;
     double health;
     double orbitors; // added to num_orbitors
+    friend void PrintTo(const SpawnCase& c, std::ostream* os) { *os << core::kindName(c.kind); }
 };
 
 class Spawn : public Director, public ::testing::WithParamInterface<SpawnCase> {};
@@ -93,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpawnCase{1, core::Kind::Object02_CO, &core::GameGlobals::obj2List, 3, 0},
                       SpawnCase{2, core::Kind::Object03_CO, &core::GameGlobals::obj3List, 25, 1},
                       SpawnCase{3, core::Kind::Object04_CO, &core::GameGlobals::obj4List, 9, 1},
-                      SpawnCase{8, core::Kind::Satelite_CO, &core::GameGlobals::obj5List, 12, 0}));
+                      SpawnCase{8, core::Kind::Satelite_CO, &core::GameGlobals::obj5List, 12, 0}),
+    [](const ::testing::TestParamInfo<SpawnCase>& info) { return std::string(core::kindName(info.param.kind)); });
 
 TEST_F(Director, PushesTheNewBodyWithTheRequestedForce) {
     enter(SceneId::Areana03);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <numbers>
 #include <vector>
 
@@ -48,6 +50,7 @@ protected:
 struct TurnCase {
     double kindCode;
     double multiplier;
+    friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << "kind code " << c.kindCode; }
 };
 
 class FullTurn : public ::testing::TestWithParam<TurnCase> {};
@@ -73,7 +76,10 @@ TEST_P(FullTurn, IsWorthTheMultiplierEitherWay) {
 
 INSTANTIATE_TEST_SUITE_P(Multipliers, FullTurn,
                          ::testing::Values(TurnCase{0, 1}, TurnCase{1, 1}, TurnCase{2, 3}, TurnCase{3, 2},
-                                           TurnCase{8, 2.5}, TurnCase{9, 1.5}));
+                                           TurnCase{8, 2.5}, TurnCase{9, 1.5}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             return "KindCode" + std::to_string(static_cast<int>(info.param.kindCode));
+                         });
 
 TEST_F(Zones, SwingingAcrossOneBoundaryScoresEveryCrossing) {
     checkAt(80);
@@ -89,6 +95,7 @@ struct BoundaryCase {
     double below;  // a bearing in the quadrant below the boundary
     double above;  // and in the one above it
     int quadrantBelow;
+    friend void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << 90 * c.quadrantBelow << " degrees"; }
 };
 
 class Boundary : public Zones, public ::testing::WithParamInterface<BoundaryCase> {};
@@ -114,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Bearings, Boundary,
                          ::testing::Values(BoundaryCase{0, 300, 60, 120, 1},   // centre straight up: 90
                                            BoundaryCase{300, 0, 150, 210, 2},  // to the left: 180
                                            BoundaryCase{0, -300, 240, 300, 3}  // straight down: 270
-                                           ));
+                                           ),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& info) {
+                             return std::to_string(90 * info.param.quadrantBelow) + "Degrees";
+                         });
 
 TEST_F(Zones, SlotsBeyondTheListGrowItInsteadOfOverrunning) {
     probe.sectors.assign(8, 0);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,7 +43,13 @@ struct MassCase {
     Kind kind;
     double core::GameGlobals::*global;
     double mass;
+    friend void PrintTo(const MassCase& c, std::ostream* os) { *os << core::kindName(c.kind); }
 };
+
+template <class Case>
+std::string kindCaseName(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(core::kindName(info.param.kind));
+}
 
 class NewBody : public ::testing::TestWithParam<MassCase> {};
 
@@ -73,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NewBody,
                                            MassCase{Kind::Object02_CO, &core::GameGlobals::p02_mass, 2070},
                                            MassCase{Kind::Object03_CO, &core::GameGlobals::p03_mass, 21744},
                                            MassCase{Kind::Object04_CO, &core::GameGlobals::p04_mass, 466636},
-                                           MassCase{Kind::Satelite_CO, &core::GameGlobals::p08_mass, 30075}));
+                                           MassCase{Kind::Satelite_CO, &core::GameGlobals::p08_mass, 30075}),
+                         kindCaseName<MassCase>);
 
 TEST(NewBody, AsteroidIsLightAndHasNoFlags) {
     test::SimWorld s;
@@ -164,6 +173,7 @@ struct WearCase {
     Kind partner;
     double loss;
     platform::Colour flash;
+    friend void PrintTo(const WearCase& c, std::ostream* os) { *os << core::kindName(c.partner); }
 };
 
 class Wear : public ::testing::TestWithParam<WearCase> {};
@@ -194,7 +204,10 @@ INSTANTIATE_TEST_SUITE_P(Partners, Wear,
                                            WearCase{Kind::Object03_CO, 5, platform::makeColour(128, 128, 128)},
                                            WearCase{Kind::Object04_CO, 10, platform::kWhite},
                                            WearCase{Kind::Satelite_CO, 7, platform::kWhite},
-                                           WearCase{Kind::Commet_CO, 1, platform::kWhite}));
+                                           WearCase{Kind::Commet_CO, 1, platform::kWhite}),
+                         [](const ::testing::TestParamInfo<WearCase>& info) {
+                             return std::string(core::kindName(info.param.partner));
+                         });
 
 TEST(Contact, AnExhaustedBodyLeavesOnlyTheListOfItsOwnKind) {
     test::SimWorld s;
@@ -217,6 +230,7 @@ TEST(Contact, AnExhaustedBodyLeavesOnlyTheListOfItsOwnKind) {
 struct AsteroidHitCase {
     double room;
     double score;
+    friend void PrintTo(const AsteroidHitCase& c, std::ostream* os) { *os << "scene " << c.room; }
 };
 
 class AsteroidHit : public ::testing::TestWithParam<AsteroidHitCase> {};
@@ -238,7 +252,10 @@ TEST_P(AsteroidHit, ShattersTheAsteroidAndScoresOutsideTheFirstGame) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, AsteroidHit,
                          ::testing::Values(AsteroidHitCase{1, 20}, AsteroidHitCase{2, 0}, AsteroidHitCase{3, 20},
-                                           AsteroidHitCase{4, 20}));
+                                           AsteroidHitCase{4, 20}),
+                         [](const ::testing::TestParamInfo<AsteroidHitCase>& info) {
+                             return "Scene" + std::to_string(static_cast<int>(info.param.room));
+                         });
 
 TEST(Contact, TouchingAsteroidsTheFirstToRunDestroysTheOther) {
     test::SimWorld s;
@@ -259,6 +276,7 @@ struct EndCase {
     Sound sound;
     int haptic;
     EffectSize size;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << core::kindName(c.kind); }
 };
 
 class BodyEnd : public ::testing::TestWithParam<EndCase> {};
@@ -300,12 +318,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{Kind::Object02_CO, 3, Sound::small_explosion, 47, EffectSize::Medium},
                       EndCase{Kind::Object03_CO, 10, Sound::medium_explosion, 74, EffectSize::Large},
                       EndCase{Kind::Object04_CO, 30, Sound::medium_explosion, 74, EffectSize::Large},
-                      EndCase{Kind::Satelite_CO, 20, Sound::medium_explosion, 74, EffectSize::Large}));
+                      EndCase{Kind::Satelite_CO, 20, Sound::medium_explosion, 74, EffectSize::Large}),
+    kindCaseName<EndCase>);
 
 struct TintCase {
     double on;
     double colour;
     platform::Colour tint;
+    friend void PrintTo(const TintCase& c, std::ostream* os) { *os << "on " << c.on << " colour " << c.colour; }
 };
 
 class DebrisTint : public ::testing::TestWithParam<TintCase> {};
@@ -320,7 +340,11 @@ TEST_P(DebrisTint, FollowsTheSecondObjectColour) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, DebrisTint,
                          ::testing::Values(TintCase{0, 255, platform::kNoTint}, TintCase{1, 0, 0},
-                                           TintCase{1, 16777215, 16777215}, TintCase{1, 983280, 983280}));
+                                           TintCase{1, 16777215, 16777215}, TintCase{1, 983280, 983280}),
+                         [](const ::testing::TestParamInfo<TintCase>& info) {
+                             return std::string(info.param.on > 0.5 ? "Tinted" : "Off") + "_" +
+                                    std::to_string(static_cast<long>(info.param.colour));
+                         });
 
 TEST(BodyEnd, DebrisOfABodyThatLeftTheWorldTakesTheLastXvYv) {
     test::SimWorld s;

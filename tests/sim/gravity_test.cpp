@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <numbers>
 
 namespace {
@@ -102,6 +104,7 @@ TEST(GravityStep, CoincidentBodiesStayFinite) {
 struct RangeCase {
     double distance;
     double score;
+    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.distance << " px"; }
 };
 
 class LargeBodyCentre : public ::testing::TestWithParam<RangeCase> {};
@@ -122,7 +125,10 @@ TEST_P(LargeBodyCentre, ScoresOnlyWithin250Pixels) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, LargeBodyCentre,
                          ::testing::Values(RangeCase{100, 0.25}, RangeCase{249, 0.25}, RangeCase{251, 0},
-                                           RangeCase{2000, 0}));
+                                           RangeCase{2000, 0}),
+                         [](const ::testing::TestParamInfo<RangeCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.distance)) + "px";
+                         });
 
 TEST(GravityStep, StarsAreScoredAroundAtAnyDistance) {
     test::SimWorld s;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <numbers>
 #include <vector>
 
@@ -56,6 +58,7 @@ struct LookCase {
     double stage;
     S firstLook;
     S laterLook;
+    friend void PrintTo(const LookCase& c, std::ostream* os) { *os << core::kindName(c.kind); }
 };
 
 class StarLook : public ::testing::TestWithParam<LookCase> {};
@@ -78,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StarLook,
                                            LookCase{Kind::RedGiant, 1, S::Star_M, S::RedGiant2_S},
                                            LookCase{Kind::RedDwarf, 2, S::RedGiant_M, S::RedGiant_S},
                                            LookCase{Kind::WhiteDwarf, 3, S::WhiteDwarf_M, S::WhiteDwarf_S},
-                                           LookCase{Kind::BlackHole, 4, S::BlackHole_M, S::BlackHole2_S}));
+                                           LookCase{Kind::BlackHole, 4, S::BlackHole_M, S::BlackHole2_S}),
+                         [](const ::testing::TestParamInfo<LookCase>& info) {
+                             return std::string(core::kindName(info.param.kind));
+                         });
 
 TEST(Star, OneHeavyBodyTakesItStraightToStage2) {
     test::SimWorld s;
@@ -143,6 +149,7 @@ struct SwallowCase {
     Kind partner;
     double added;
     std::vector<Blast> blasts; // the star's own, in order, after the partner's
+    friend void PrintTo(const SwallowCase& c, std::ostream* os) { *os << core::kindName(c.partner); }
 };
 
 class Swallow : public ::testing::TestWithParam<SwallowCase> {};
@@ -202,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwallowCase{Kind::Asteroid_CO,
                     500,
                     {{EffectSize::Small, kOrange, {0, 0}, true, false},
-                     {EffectSize::Small, kLightYellow, {3, 3}, true, false}}}));
+                     {EffectSize::Small, kLightYellow, {3, 3}, true, false}}}),
+    [](const ::testing::TestParamInfo<SwallowCase>& info) { return std::string(core::kindName(info.param.partner)); });
 
 // ---- the burst ----
 
@@ -211,6 +219,9 @@ struct BurstTintCase {
     double on;
     double objects;
     platform::Colour tint;
+    friend void PrintTo(const BurstTintCase& c, std::ostream* os) {
+        *os << core::kindName(c.kind) << " on " << c.on << " c_objects " << c.objects;
+    }
 };
 
 class Burst : public ::testing::TestWithParam<BurstTintCase> {};
@@ -261,7 +272,12 @@ INSTANTIATE_TEST_SUITE_P(Tints, Burst,
                                            BurstTintCase{Kind::planet01_O, 1, 16777215,
                                                          platform::makeColour(15, 255, 240)},
                                            BurstTintCase{Kind::RedDwarf, 1, 0, 16711935},
-                                           BurstTintCase{Kind::BlackHole, 1, 16777215, 0}));
+                                           BurstTintCase{Kind::BlackHole, 1, 16777215, 0}),
+                         [](const ::testing::TestParamInfo<BurstTintCase>& info) {
+                             const BurstTintCase& c = info.param;
+                             return std::string(core::kindName(c.kind)) + (c.on > 0.5 ? "_Tinted_" : "_Off_") +
+                                    std::to_string(static_cast<long>(c.objects));
+                         });
 
 TEST(Star, LeavingTheWorldBurstsAndTheAnchorStaysOutside) {
     test::SimWorld s;
