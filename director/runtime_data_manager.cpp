@@ -34,29 +34,9 @@ constexpr double kGameOverScale = 5;
 
 } // namespace
 
+// Every other field starts at the value it is declared with.
 void RuntimeDataManager::onCreate() {
-    clearRequest();
-    comet_drop = 0;
-    lgplanet_drop = 0;
     exlgplanet_score = static_cast<double>(game().random().irandomRange(kFirstExtraLargeMin, kFirstExtraLargeMax));
-    blkhole_score = 1000;
-    hold = 0;
-    map_id = -1;
-    wormhole_x = -1;
-    wormhole_y = -1;
-    game_started = 0;
-    cycle_diff = 0;
-    credits_diff = 0;
-    gmo_x = 0;
-    gmo_y = 0;
-    gmo_angle = -15;
-    gmo_hold = 1;
-    alm6_fin = 0;
-    alm7_fin = 0;
-    wait = 1;
-    pad_done = 0;
-    alm_done = 0;
-    user_input.clear();
     g().RTDM_id = id();
     g().endgame = 0;
 }

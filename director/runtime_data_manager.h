@@ -27,7 +27,7 @@ public:
     std::array<double, 5> client_data{-1, -1, -1, -1, -1};
     double comet_drop = 0;    // 1 while the comet rule waits for alarm 9
     double lgplanet_drop = 0; // 1 while the large-planet rule waits for alarm 0
-    double exlgplanet_score = 0; // score above which an extra-large planet comes
+    double exlgplanet_score = 0; // score above which an extra-large planet comes (drawn at creation)
     double blkhole_score = 1000; // score above which a heavy body comes
 
     // ---- wormhole drops ----
