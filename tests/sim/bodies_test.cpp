@@ -69,7 +69,7 @@ TEST_P(NewBody, HasTheStartMassOfItsKindAndStoresIt) {
     test::SimWorld s;
     s.g().*c.global = 1; // anything but the real mass
     sim::HasGravity_PO& body = makeBody(s, c.kind, 1000, 1000);
-    EXPECT_NEAR(body.mass(), c.mass, c.mass * 1e-12);
+    EXPECT_EQ(body.mass(), c.mass);
     EXPECT_DOUBLE_EQ(s.g().*c.global, body.mass());
     EXPECT_EQ(body.has_score, 1);
     EXPECT_EQ(body.obj_health, 10);
