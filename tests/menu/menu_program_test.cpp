@@ -36,6 +36,11 @@ TEST(MenuProgram, TheSettingsFileChoosesTheArena) {
     EXPECT_EQ(g["max_asteroids"], 8000);
     EXPECT_EQ(g["num_asteroids"], 30); // MASSIVE over CRAZY
     EXPECT_EQ(g["room_select"], 2);
+    std::vector<std::pair<double, double>> stars;
+    for (const auto& instance : state["instances"])
+        if (instance["kind"] == "planet01_O") stars.emplace_back(instance["x"], instance["y"]);
+    EXPECT_EQ(stars, (std::vector<std::pair<double, double>>{
+                         {10240, 10240}, {51200, 10240}, {30720, 30720}, {10240, 51200}, {51200, 51200}}));
     // The menu wrote its state once before it left.
     std::ifstream in(dir.path() / "GameSettings.ini");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
