@@ -16,6 +16,21 @@ namespace core {
 
 class Game;
 
+// Wall-clock seconds that each part of the last frame took. Kept only while
+// profiling is on (benchmarks); otherwise left at zero and never measured.
+struct FrameProfile {
+    double earlyUpdate = 0;
+    double alarms = 0;
+    double keys = 0;
+    double update = 0;
+    double physicsAdvance = 0; // the physics engine's updates of this frame
+    double positionSync = 0;   // copying body positions and angles back
+    double contacts = 0;       // the contact handlers
+    double lateUpdate = 0;
+    double drawing = 0;
+    double sprites = 0; // advancing sprite frames and sweeping the dead
+};
+
 // The phase being run; drawing commands of the draw phases go to their space.
 enum class Phase {
     Idle,
@@ -90,6 +105,10 @@ public:
     Phase phase() const { return phase_; }
     long frame() const;
 
+    // Times every part of each frame into profile() from now on (or stops).
+    void setProfiling(bool on) { profiling_ = on; }
+    const FrameProfile& profile() const { return profile_; }
+
     // ---- scene properties ----
     double width = 0;
     double height = 0;
@@ -123,6 +142,9 @@ private:
     void sweep();
     template <class Handler>
     void visit(Phase phase, Handler&& handler);
+    // Runs `part`, adding its wall-clock time to `slot` while profiling.
+    template <class Part>
+    void timed(double FrameProfile::*slot, Part&& part);
 
     Game& game_;
     std::vector<Slot> slots_;
@@ -133,6 +155,8 @@ private:
     std::size_t live_ = 0;
     std::uint64_t nextOrder_ = 1;
     Phase phase_ = Phase::Idle;
+    bool profiling_ = false;
+    FrameProfile profile_;
     std::unique_ptr<platform::Physics> physics_;
     std::array<std::array<std::int8_t, kKindCount>, kKindCount> collides_{}; // 0 unknown, 1 yes, -1 no
 
