@@ -292,12 +292,14 @@ TEST_F(Orbit, PushIsMultTimesTheAttractionAndPerpendicular) {
         f.h.run(1);
         const double pull = -a.velocity().x; // toward the star, on its left
         EXPECT_GT(pull, 0) << "mult " << c.mult;
-        if (c.mult != 0) EXPECT_NEAR(std::abs(push) / pull, std::abs(c.mult), 0.05 * std::abs(c.mult));
+        if (c.mult != 0) {
+            EXPECT_NEAR(std::abs(push) / pull, std::abs(c.mult), 0.05 * std::abs(c.mult));
+        }
     }
 }
 
 TEST_F(Orbit, WithoutAPushAnAsteroidFallsStraightIn) {
-    auto& a = place(1200, 200, 0);
+    auto& a = place(300, 200, 0);
     const double start = core::pointDistance(a.centreOfMass(), star.centreOfMass());
     w.h.run(60);
     const platform::Vec2 v = a.velocity();

@@ -205,8 +205,9 @@ TEST_F(Comet, ZeroDistanceStaysFinite) {
         EXPECT_EQ(comet.fixtureDensity(comet.commet_fix), 200);
         EXPECT_TRUE(std::isfinite(comet.x) && std::isfinite(comet.y));
         for (const DrawnItem& item : f.h.renderer.items())
-            if (item.type == DrawnItem::Type::Line)
+            if (item.type == DrawnItem::Type::Line) {
                 EXPECT_TRUE(std::isfinite(item.end.x) && std::isfinite(item.end.y));
+            }
     }
 }
 
