@@ -81,6 +81,13 @@ int main(int argc, char** argv) {
     Series contacts{"contact dispatch"};
     Series rest{"the rest (other phases, sync, drawing)"};
     Series frame{"game frame"};
+    // The rest, part by part.
+    Series early{"  early update"};
+    Series alarms{"  alarms and keys"};
+    Series update{"  update"};
+    Series sync{"  position sync"};
+    Series drawing{"  drawing"};
+    Series sweep{"  sprites and sweep"};
     Series bareStep{"bare Box2D, same bodies"};
 
     world.setProfiling(true);
@@ -94,13 +101,20 @@ int main(int argc, char** argv) {
         contacts.samples.push_back(p.contacts);
         rest.samples.push_back(total - p.lateUpdate - p.physicsAdvance - p.contacts);
         frame.samples.push_back(total);
+        early.samples.push_back(p.earlyUpdate);
+        alarms.samples.push_back(p.alarms + p.keys);
+        update.samples.push_back(p.update);
+        sync.samples.push_back(p.positionSync);
+        drawing.samples.push_back(p.drawing);
+        sweep.samples.push_back(p.sprites);
         bare.applyStarPull();
         bareStep.samples.push_back(bare.step());
     }
 
     std::printf("\n%d frames, milliseconds per frame:\n", frames);
     std::printf("  %-42s %9s %9s\n", "", "median", "mean");
-    for (const Series* s : {&gravity, &advance, &contacts, &rest, &frame, &bareStep})
+    for (const Series* s : {&gravity, &advance, &contacts, &rest, &early, &alarms, &update, &sync, &drawing, &sweep,
+                            &frame, &bareStep})
         std::printf("  %-42s %9.3f %9.3f\n", s->name, s->median(), s->mean());
     const double reference = bareStep.median();
     std::printf("\nratios to the bare step (medians):\n");

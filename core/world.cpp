@@ -56,6 +56,7 @@ void World::destroy(InstanceId id) {
     instance->alive_ = false;
     --kindCounts_[static_cast<std::size_t>(instance->kind())];
     --live_;
+    ++destructions_;
     // From here on the handle names nothing: lookups, counts and phases skip it.
     Slot& slot = slots_[id.index()];
     graveyard_.push_back(std::move(slot.instance));

@@ -31,6 +31,16 @@ struct FrameProfile {
     double sprites = 0; // advancing sprite frames and sweeping the dead
 };
 
+// Scratch data that a subsystem keeps per world between calls (the gravity
+// sources of the phase being run): the world owns it, so it ends with the scene
+// and is never shared between games. One per slot.
+enum class ScratchSlot { GravitySources, Count };
+
+class WorldScratch {
+public:
+    virtual ~WorldScratch() = default;
+};
+
 // The phase being run; drawing commands of the draw phases go to their space.
 enum class Phase {
     Idle,
@@ -99,6 +109,17 @@ public:
             if (order_[i]->alive()) f(*order_[i]);
     }
     std::size_t liveCount() const { return live_; }
+    // Destructions since the world began: whatever holds on to instances
+    // across calls (a cache) knows from this whether any of them may be gone.
+    std::uint64_t destructions() const { return destructions_; }
+
+    // The scratch of T::kSlot, made on first use.
+    template <class T>
+    T& scratch() {
+        auto& held = scratch_[static_cast<std::size_t>(T::kSlot)];
+        if (!held) held = std::make_unique<T>();
+        return static_cast<T&>(*held);
+    }
 
     // ---- the frame ----
     void runFrame();
@@ -153,6 +174,8 @@ private:
     std::vector<std::unique_ptr<Instance>> graveyard_; // destroyed this frame
     std::array<std::size_t, kKindCount> kindCounts_{};
     std::size_t live_ = 0;
+    std::uint64_t destructions_ = 0;
+    std::array<std::unique_ptr<WorldScratch>, static_cast<std::size_t>(ScratchSlot::Count)> scratch_;
     std::uint64_t nextOrder_ = 1;
     Phase phase_ = Phase::Idle;
     bool profiling_ = false;
