@@ -82,22 +82,53 @@ TEST_F(Field, AllThreeBeltsCircleTheSameOfSeveralStars) {
     }
 }
 
-// With 10 asteroids: 12 in the belts; the first late update counts 12 < 15 and
-// adds 5 at w/2; the next counts 17 and adds nothing.
+// Counts the asteroids in its late update, which runs before the field's:
+// what the field's top-up sees.
+struct CountProbe : core::Instance {
+    static constexpr core::Kind kKind = core::Kind::TestKindB;
+    core::Kind kind() const override { return kKind; }
+    std::size_t seen = 0;
+    void onLateUpdate() override { seen = world().count<Asteroid_CO>(); }
+};
+
+std::vector<Asteroid_CO*> madeSince(core::World& world, const std::set<std::uint64_t>& before) {
+    std::vector<Asteroid_CO*> out;
+    for (Asteroid_CO* a : asteroids(world))
+        if (!before.contains(a->id().raw())) out.push_back(a);
+    return out;
+}
+
+std::set<std::uint64_t> idsOf(core::World& world) {
+    std::set<std::uint64_t> ids;
+    for (Asteroid_CO* a : asteroids(world)) ids.insert(a->id().raw());
+    return ids;
+}
+
+// With 10 asteroids: 12 in the belts; the first late update counts fewer than
+// 15 and adds 5 at w/2; the next counts 15 or more and adds nothing. (Belt
+// asteroids placed on the same spot may have shattered one another in the
+// frame's physics before the count.)
 TEST_F(Field, FirstLateUpdateTopsUpOnce) {
     const auto& star = w.addStar(3840, 3840);
+    auto& probe = w.world().create<CountProbe>(0, 0);
     w.world().create<Create_objs>(0, 0);
     ASSERT_EQ(w.world().count<Asteroid_CO>(), 12u);
+    auto before = idsOf(w.world());
     w.h.run(1);
-    const auto made = asteroids(w.world());
-    ASSERT_EQ(made.size(), 17u);
-    for (std::size_t i = 12; i < made.size(); ++i) EXPECT_NEAR(distanceTo(star, *made[i]), 7680 / 2, 1e-6);
+    EXPECT_LT(probe.seen, 15u);
+    const auto added = madeSince(w.world(), before);
+    ASSERT_EQ(added.size(), 5u);
+    EXPECT_EQ(w.world().count<Asteroid_CO>(), probe.seen + 5);
+    for (const Asteroid_CO* a : added) EXPECT_NEAR(distanceTo(star, *a), 7680 / 2, 1e-6);
+    before = idsOf(w.world());
     w.h.run(1);
-    EXPECT_EQ(w.world().count<Asteroid_CO>(), 17u);
+    EXPECT_GE(probe.seen, 15u);
+    EXPECT_TRUE(madeSince(w.world(), before).empty());
 }
 
 TEST_F(Field, TopUpsRefillALossAndPickTheirStarAnew) {
-    const std::vector<core::Instance*> stars{&w.addStar(1500, 1500), &w.addStar(6000, 1500), &w.addStar(3840, 6000)};
+    // Stars far enough inside that a batch at w/2 stays on the map.
+    const std::vector<core::Instance*> stars{&w.addStar(2500, 2500), &w.addStar(5200, 2600), &w.addStar(3840, 5200)};
     w.world().create<Create_objs>(0, 0);
     w.h.run(1);
     std::set<std::size_t> centres;
@@ -221,10 +252,11 @@ TEST_F(Field, AsteroidsAreTintedOnlyWhenObjectTintIsOn) {
     w.world().create<Create_objs>(0, 0);
     for (const Asteroid_CO* a : asteroids(w.world())) EXPECT_EQ(a->image_blend, platform::kNoTint);
     w.g().obj_colour = 1;
+    const auto before = idsOf(w.world());
     w.h.run(1); // the top-up
-    const auto made = asteroids(w.world());
-    ASSERT_EQ(made.size(), 17u);
-    for (std::size_t i = 12; i < made.size(); ++i) EXPECT_EQ(made[i]->image_blend, platform::makeColour(10, 200, 30));
+    const auto added = madeSince(w.world(), before);
+    ASSERT_EQ(added.size(), 5u);
+    for (const Asteroid_CO* a : added) EXPECT_EQ(a->image_blend, platform::makeColour(10, 200, 30));
 }
 
 // ---- SetOrbit ----
@@ -250,13 +282,19 @@ TEST_F(Orbit, PlacesClockwiseFromTheRight) {
 }
 
 TEST_F(Orbit, AnAngleAboveAFullTurnActsAsTheSameAngleLess360) {
+    // Two worlds, as the two asteroids would shatter each other on one spot.
+    test::PointMassWorld other;
+    const auto& star2 = other.addStar(3840, 3840);
     const auto& over = place(1500, 390, 20);
-    const auto& plain = place(1500, 30, 20);
+    sim::SetOrbit(other.world(), star2.id(), 1500, 30, 20);
+    const auto& plain = *asteroids(other.world()).back();
     EXPECT_EQ(over.x, plain.x);
     EXPECT_EQ(over.y, plain.y);
     w.h.run(1);
+    other.h.run(1);
     EXPECT_EQ(over.velocity().x, plain.velocity().x);
     EXPECT_EQ(over.velocity().y, plain.velocity().y);
+    EXPECT_NE(over.velocity().x, 0);
 }
 
 TEST_F(Orbit, ADeadCentreCreatesNothing) {
