@@ -124,10 +124,13 @@ void World::runFrame() {
 void World::runAlarms() {
     const long now = frame();
     visit(Phase::Alarms, [now](Instance& instance) {
-        for (int a = 0; a < Instance::kAlarmCount && instance.alive(); ++a) {
+        for (int a = 0; a < Instance::kAlarmCount && instance.armed_ != 0 && instance.alive(); ++a) {
             Instance::Alarm& alarm = instance.alarms_[a];
             if (alarm.count <= 0 || alarm.setInFrame >= now) continue;
-            if (--alarm.count == 0) instance.onAlarm(a);
+            if (--alarm.count == 0) {
+                instance.armed_ &= static_cast<std::uint16_t>(~(1u << a));
+                instance.onAlarm(a);
+            }
         }
     });
 }
