@@ -347,4 +347,17 @@ TEST_F(Orbit, WithoutAPushAnAsteroidFallsStraightIn) {
     EXPECT_LT(core::pointDistance(a.centreOfMass(), star.centreOfMass()), start);
 }
 
+// A belt asteroid's push is tiny next to the speed of a circular orbit, but it
+// is kept: the asteroid never comes to rest (no sleeping body loses it).
+TEST_F(Orbit, ASlowPushIsKeptFrameAfterFrame) {
+    auto& a = place(3000, 0, 100);
+    w.h.run(1);
+    const double push = a.velocity().y;
+    ASSERT_GT(push, 0);
+    for (int frame = 0; frame < 90; ++frame) {
+        w.h.run(1);
+        ASSERT_GT(a.velocity().y, 0.9 * push) << "frame " << frame;
+    }
+}
+
 } // namespace
