@@ -36,9 +36,8 @@ void Commet_CO::onCreate() {
     obj_num = 0;
     off_view = 0;
     asteroid_off_map = 0;
-    const core::GameGlobals& g = this->g();
-    sectors.assign(4 * (g.planetList.size() + g.obj3List.size() + g.obj4List.size()), 0.0);
-    this->g().p05_mass = mass();
+    allocateSectors();
+    g().p05_mass = mass();
 }
 
 double Commet_CO::speedPerFrame() const { return speed() / core::Game::kFramesPerSecond; }
