@@ -56,10 +56,9 @@ std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {
     // large bodies within range.
     if (core::isSet(body.has_score)) {
         for (const GravitySources::Centre& centre : sources.centres()) {
-            const core::Instance& source = sources.instance(centre.index);
-            if (&source == &body) continue;
+            if (&sources.instance(centre.index) == &body) continue;
             if (centre.withinRangeOnly && !withinScoringRange(at, sources.position(centre.index))) continue;
-            director::ScoreZones(body, source, centre.slot, body.obj_num);
+            director::ScoreZones(body, at, sources.position(centre.index), centre.slot, body.obj_num);
         }
     }
     const core::Vec2 force{pull.x, pull.y};

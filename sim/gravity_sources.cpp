@@ -22,13 +22,21 @@ constexpr std::array<IdList GameGlobals::*, 6> kSourceLists{
 const GravitySources& GravitySources::of(core::World& world) {
     GravitySources& sources = world.scratch<GravitySources>();
     const bool keep = world.phase() == core::Phase::LateUpdate;
-    const Key key = keyOf(world);
-    if (!keep || !sources.valid_ || !(sources.key_ == key)) {
-        sources.rebuild(world);
-        sources.key_ = key;
-        sources.valid_ = keep;
-    }
+    if (keep && sources.valid_ && sources.current(world)) return sources;
+    sources.rebuild(world);
+    sources.key_ = keyOf(world);
+    sources.valid_ = keep;
     return sources;
+}
+
+bool GravitySources::current(const core::World& world) const {
+    if (key_.frame != world.frame() || key_.destructions != world.destructions()) return false;
+    const GameGlobals& g = world.game().globals();
+    for (std::size_t l = 0; l < kSourceLists.size(); ++l) {
+        const IdList& list = g.*kSourceLists[l];
+        if (key_.sizes[l] != list.size() || key_.data[l] != list.data()) return false;
+    }
+    return true;
 }
 
 GravitySources::Key GravitySources::keyOf(const core::World& world) {

@@ -52,10 +52,12 @@ private:
         std::uint64_t destructions = 0;
         std::array<std::size_t, 6> sizes{};
         std::array<const void*, 6> data{};
-        friend bool operator==(const Key&, const Key&) = default;
     };
 
     static Key keyOf(const core::World& world);
+    // Whether the snapshot still describes `world` (same frame, no instance
+    // destroyed since, the same registries).
+    bool current(const core::World& world) const;
     void rebuild(const core::World& world);
 
     bool valid_ = false;
