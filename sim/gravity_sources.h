@@ -14,7 +14,9 @@
 #include "core/world.h"
 #include "sim/gravity_kernel.h"
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -63,7 +65,6 @@ private:
     bool valid_ = false;
     Key key_;
     bool noLists_ = true;
-    double gConst_ = 0;
     std::vector<double> x_, y_, m_;
     std::vector<const core::Instance*> instances_;
     std::vector<Centre> centres_;
