@@ -11,6 +11,7 @@
 namespace sim {
 
 using platform::Vec2;
+
 namespace {
 
 constexpr int kBelts = 3;
