@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -38,10 +39,16 @@ public:
 private:
     std::string render() const;
 
+    // Sections and their keys in the order they were first read or written,
+    // so the file keeps the layout the game writes it in. Values are kept as
+    // text: a hand-edited value that is not a number survives until rewritten.
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+
     std::filesystem::path path_;
-    std::map<std::string, std::map<std::string, std::string>> sections_;
+    std::vector<std::pair<std::string, Keys>> sections_;
     std::string onDisk_; // the content last read or written
     bool reportedFailure_ = false;
+    bool reportedUnreadable_ = false; // an existing file that cannot be read, reported once
 };
 
 // The best ten scores, highest first, kept in a JSON file.
