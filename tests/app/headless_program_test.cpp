@@ -12,12 +12,12 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int status = 0;
     std::string output; // stdout and stderr
 };
 
-Run runProgram(const std::string& args) {
+ProgramRun runProgram(const std::string& args) {
     test::TempDir out;
     const auto log = out.path() / "log.txt";
     const std::string command = std::string(WHIRLIGO_BINARY) + " " + args + " >" + log.string() + " 2>&1";
@@ -43,7 +43,7 @@ std::string readText(const std::filesystem::path& path) {
 TEST(HeadlessProgram, RunsAnArenaAndDumpsItsState) {
     test::TempDir dir;
     const auto dump = dir.path() / "s.json";
-    const Run run = runProgram("--headless --scene 2 --frames 60 --seed 1 --data-dir " + dir.path().string() +
+    const ProgramRun run = runProgram("--headless --scene 2 --frames 60 --seed 1 --data-dir " + dir.path().string() +
                                " --dump " + dump.string());
     ASSERT_EQ(run.status, 0) << run.output;
     const auto state = readJson(dump);
@@ -65,7 +65,7 @@ TEST(HeadlessProgram, SameSeedAndInputGiveIdenticalDumps) {
     for (int i = 0; i < 2; ++i) {
         const auto data = dir.path() / ("data" + std::to_string(i));
         const auto dump = dir.path() / ("d" + std::to_string(i) + ".json");
-        const Run run = runProgram("--headless --scene 1 --frames 40 --seed 7 --input " +
+        const ProgramRun run = runProgram("--headless --scene 1 --frames 40 --seed 7 --input " +
                                    (dir.path() / "input.txt").string() + " --data-dir " + data.string() + " --dump " +
                                    dump.string());
         ASSERT_EQ(run.status, 0) << run.output;
@@ -77,7 +77,7 @@ TEST(HeadlessProgram, SameSeedAndInputGiveIdenticalDumps) {
 TEST(HeadlessProgram, SetChangesAGlobalAfterTheSceneSetUp) {
     test::TempDir dir;
     const auto dump = dir.path() / "s.json";
-    const Run run = runProgram("--headless --scene 1 --frames 2 --seed 1 --set selected=9 --set game_score=5 "
+    const ProgramRun run = runProgram("--headless --scene 1 --frames 2 --seed 1 --set selected=9 --set game_score=5 "
                                "--data-dir " + dir.path().string() + " --dump " + dump.string());
     ASSERT_EQ(run.status, 0) << run.output;
     const auto state = readJson(dump);
@@ -93,7 +93,7 @@ struct BadRun {
 class HeadlessProgramRejects : public ::testing::TestWithParam<BadRun> {};
 
 TEST_P(HeadlessProgramRejects, WithAClearMessage) {
-    const Run run = runProgram(GetParam().args);
+    const ProgramRun run = runProgram(GetParam().args);
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
 }
@@ -113,7 +113,7 @@ TEST(HeadlessProgram, MalformedInputLineIsNamed) {
     test::TempDir dir;
     const auto input = dir.path() / "bad.txt";
     std::ofstream(input) << "1 press 0 10 10\n\n3 poke 0 1 1\n";
-    const Run run = runProgram("--headless --frames 3 --input " + input.string());
+    const ProgramRun run = runProgram("--headless --frames 3 --input " + input.string());
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("bad.txt:3: unknown action 'poke'"), std::string::npos) << run.output;
 }
