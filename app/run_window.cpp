@@ -127,8 +127,8 @@ int runWindowed(const Options& options) {
     platform::sdl::SdlPlatform& platform = *window;
     const platform::DisplaySize firstDisplay = platform.system().displaySize();
     if (recordStream != nullptr)
-        record << "# The input of a game played in the window, one event a line. Replay it with\n#   "
-               << replayCommand(options, *seed, firstDisplay, 0) << "\n# (the frame count is at the end)\n";
+        record << "# The input of a game played in the window, one event a line; the last lines say\n"
+               << "# how to replay it (with the settings file as it was when the game started).\n";
 
     platform::sdl::WindowInput input(platform.pointers(), std::move(script), recordStream);
     core::Game game({.renderer = platform.renderer(),

@@ -106,7 +106,7 @@ void Particles::firework(const EffectRequest& request, double reach, int count, 
     flash(request, reach * 0.6, life / 3);
     constexpr double drag = 0.93;
     const int sparks = count * 3 / 2;
-    const int own = life * 4 / 3;
+    const int own = life * 11 / 10; // the sparks fall a little after the flash
     for (int i = 0; i < sparks; ++i) {
         const double angle = uniform(0, kTau);
         const double speed = speedFor(reach * uniform(0.55, 1.0), drag, own);

@@ -208,11 +208,15 @@ std::vector<ScriptEvent> PointerMapper::takeFrame() {
             fits = !changed[e.pointer];
             changed[e.pointer] = true;
             break;
+        case Action::Move:
+            // The frame of a press shows where it went down (a quick flick
+            // keeps its length); the moves after it belong to the next frame.
+            fits = !changed[e.pointer];
+            break;
         case Action::Key:
             for (int code : keys) fits = fits && code != e.code;
             keys.push_back(e.code);
             break;
-        case Action::Move:
         case Action::Wheel: break;
         }
         if (!fits) break;

@@ -59,9 +59,9 @@ public:
     // would arrive for it) and the modifiers are forgotten.
     void releaseAll();
 
-    // The events of the next game frame, in the order they happened. An event
-    // that would undo one already in the frame (a release after a press of
-    // the same pointer) waits for the next frame, and everything after it.
+    // The events of the next game frame, in the order they happened. After a
+    // press or release of a pointer, its next event (a move, a release) waits
+    // for the next frame, and so does everything after that.
     std::vector<ScriptEvent> takeFrame();
 
     bool idle() const { return pending_.empty(); }
