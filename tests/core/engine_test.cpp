@@ -107,6 +107,7 @@ TEST_F(Engine, InstanceCreatedDuringAPhaseRunsLaterInThatPhase) {
 struct AlarmCase {
     const char* phase;
     int frames;
+    friend void PrintTo(const AlarmCase& c, std::ostream* os) { *os << c.phase << " " << c.frames; }
 };
 
 class AlarmRule : public Engine, public ::testing::WithParamInterface<AlarmCase> {};
@@ -131,7 +132,10 @@ TEST_P(AlarmRule, RunsKFramesLater) {
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, AlarmRule,
                          ::testing::Values(AlarmCase{"early", 1}, AlarmCase{"early", 5}, AlarmCase{"update", 3},
-                                           AlarmCase{"late", 1}, AlarmCase{"draw", 2}, AlarmCase{"overlayfront", 4}));
+                                           AlarmCase{"late", 1}, AlarmCase{"draw", 2}, AlarmCase{"overlayfront", 4}),
+                         [](const ::testing::TestParamInfo<AlarmCase>& info) {
+                             return std::string(info.param.phase) + "_" + std::to_string(info.param.frames);
+                         });
 
 TEST_F(Engine, AlarmSetAgainRestartsAndZeroOrLessIsIdle) {
     Logger& a = make("a");

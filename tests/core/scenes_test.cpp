@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 namespace {
@@ -76,6 +77,9 @@ struct ArenaCase {
     double viewScale; // view width / world width
     platform::Vec2 viewAt;
     double layerAlpha;
+    friend void PrintTo(const ArenaCase& c, std::ostream* os) {
+        *os << core::sceneInfo(c.scene).name << " " << static_cast<int>(c.size);
+    }
 };
 
 class ArenaView : public ::testing::TestWithParam<ArenaCase> {};
@@ -100,6 +104,13 @@ TEST_P(ArenaView, MatchesTheSceneTable) {
     ASSERT_NE(h.world().physics(), nullptr);
 }
 
+std::string arenaCaseName(const ::testing::TestParamInfo<ArenaCase>& info) {
+    constexpr std::array<const char*, 3> sizes{"Normal", "Large", "Massive"};
+    const ArenaCase& c = info.param;
+    return std::string(core::sceneInfo(c.scene).name) + "_" + sizes[static_cast<int>(c.size)] + "_" +
+           std::to_string(c.display.width) + "x" + std::to_string(c.display.height);
+}
+
 const platform::DisplaySize kWide{1280, 720};
 const platform::DisplaySize kSquarish{1024, 768};
 
@@ -115,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArenaCase{SceneId::Areana04, WorldSize::Massive, kSquarish, 61440, 2, {-30720 - 7680, -3840}, 0.5},
         // Scenes 1 and 3 keep their own size whatever the setting.
         ArenaCase{SceneId::Areana01, WorldSize::Massive, kWide, 7680, 0.5, {1920, 1920 + 960}, 0.4},
-        ArenaCase{SceneId::Areana03, WorldSize::Normal, kSquarish, 7680, 0.5, {1920, 1920 + 960}, 0.4}));
+        ArenaCase{SceneId::Areana03, WorldSize::Normal, kSquarish, 7680, 0.5, {1920, 1920 + 960}, 0.4}),
+    arenaCaseName);
 
 TEST(ArenaSetUp, NormalWorldAnchorIsTheCentre) {
     test::HeadlessGame h;
