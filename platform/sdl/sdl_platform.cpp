@@ -67,8 +67,20 @@ struct WindowHandle {
 struct SdlPlatform::Impl {
     explicit Impl(const WindowConfig& config)
         : window(config), renderer(window.renderer, config.spritesDir, config.fontFile, particles) {
+        setIcon(config.spritesDir / "planet01.svg");
         updateDisplaySize();
         system.disablePowerSaving();
+    }
+
+    // The arenas' star is the game's icon; without it the system's is kept.
+    void setIcon(const std::filesystem::path& svg) {
+        SDL_RWops* rw = SDL_RWFromFile(svg.string().c_str(), "rb");
+        if (rw == nullptr) return;
+        SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64);
+        SDL_RWclose(rw);
+        if (icon == nullptr) return;
+        SDL_SetWindowIcon(window.window, icon);
+        SDL_FreeSurface(icon);
     }
 
     void updateDisplaySize() {
