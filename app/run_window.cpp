@@ -89,15 +89,8 @@ private:
 } // namespace
 
 int runWindowed(const Options& options) {
-    platform::InputScript script;
-    if (options.input) {
-        auto loaded = platform::loadInputScript(*options.input);
-        if (auto* error = std::get_if<platform::ScriptError>(&loaded)) {
-            std::cerr << "whirligo: " << error->message << "\n";
-            return 2;
-        }
-        script = std::get<platform::InputScript>(std::move(loaded));
-    }
+    auto script = readInputScript(options);
+    if (!script) return 2;
 
     // A recorded game must replay with the same random numbers: without a
     // seed of its own it gets one from the clock, written into the record.
@@ -130,7 +123,7 @@ int runWindowed(const Options& options) {
         record << "# The input of a game played in the window, one event a line; the last lines say\n"
                << "# how to replay it (with the settings file as it was when the game started).\n";
 
-    platform::sdl::WindowInput input(platform.pointers(), std::move(script), recordStream);
+    platform::sdl::WindowInput input(platform.pointers(), std::move(*script), recordStream);
     core::Game game({.renderer = platform.renderer(),
                      .input = input,
                      .audio = platform.audio(),
