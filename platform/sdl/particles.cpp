@@ -17,9 +17,9 @@ struct SizeRow {
     int life;
 };
 constexpr std::array<SizeRow, 3> kSizes{{
-    {36, 16, 18},  // small: a small planet, an asteroid
-    {72, 26, 28},  // medium
-    {150, 42, 40}, // large: a heavy body, a star bursting
+    {46, 16, 18},  // small: a small planet, an asteroid
+    {92, 26, 28},  // medium
+    {190, 42, 40}, // large: a heavy body, a star bursting
 }};
 
 constexpr double kTau = 2 * std::numbers::pi;

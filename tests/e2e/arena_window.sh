@@ -26,13 +26,18 @@ echo "corner: $corner"
 [ "$(field "$corner" lit)" -ge 10 ] || fail "no stars in the background: $corner"
 [ "$(field "$corner" colours)" -ge 8 ] || fail "the background is flat: $corner"
 
-# The star at the centre of the world, which the view centres.
-stars="$("$dump_probe" "$scratch/arena.json" count planet01_O)"
-if [ "$stars" -ge 1 ]; then
-    centre="$("$png_probe" "$scratch/arena.png" region 600 320 680 400)"
-    echo "centre: $centre"
-    [ "$(field "$centre" brightest)" -ge 220 ] || fail "no bright star at the centre: $centre"
-    [ "$(field "$centre" mean)" -ge 120 ] || fail "the centre is not the star's glow: $centre"
+# The star at the centre of the world, near the window's centre.
+star="$("$dump_probe" "$scratch/arena.json" where planet01_O 1280 720)"
+if [ -n "$star" ]; then
+    read -r _ _ sx sy <<<"$(echo "$star" | head -1)"
+    echo "star at window ($sx, $sy)"
+    [ "${sx%.*}" -ge 560 ] && [ "${sx%.*}" -le 720 ] && [ "${sy%.*}" -ge 280 ] && [ "${sy%.*}" -le 440 ] ||
+        fail "the star is not near the window's centre: $sx $sy"
+    centre="$("$png_probe" "$scratch/arena.png" region $((sx - 12)) $((sy - 12)) $((sx + 13)) $((sy + 13)))"
+    echo "star: $centre"
+    [ "$(field "$centre" brightest)" -ge 240 ] || fail "no bright star at the centre: $centre"
+    [ "$(field "$centre" mean)" -ge 150 ] || fail "the star's body is not drawn: $centre"
+    [ "$(field "$centre" lit)" -ge 500 ] || fail "the star is too small: $centre"
 else
     echo "note: this build places no star yet; the centre is not checked"
 fi
