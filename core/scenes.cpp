@@ -4,6 +4,8 @@
 #include "core/game_over_anchor.h"
 #include "core/globals_kind.h"
 #include "core/world.h"
+#include "director/runtime_data_manager.h"
+#include "sim/stars.h"
 
 #include <array>
 #include <cmath>
@@ -87,9 +89,11 @@ void setUpAreana01(World& world) {
     world.background = platform::kBlack;
     world.backgroundLayer = SpriteId::Starfield_S;
     world.backgroundLayerAlpha = 0.4;
-    // One star at the centre (W/2, H/2), then the director, the asteroid field
-    // and the status overlay, each at (0, 0), in that order. The star keeps the
-    // "GAME OVER" anchor itself.
+    // The star keeps the "GAME OVER" anchor itself.
+    world.create<sim::planet01_O>(w / 2, h / 2);
+    world.create<director::RuntimeDataManager>(0, 0);
+    // Then the asteroid field (Create_objs) and the status overlay (DrawGUI_O),
+    // each at (0, 0), in that order.
 }
 
 void setUpAreana02(World& world) {
@@ -99,8 +103,10 @@ void setUpAreana02(World& world) {
     const double h = world.height;
     setArenaView(world, 2, {-w / 2, -h / 16});
     setArenaBackground(world, 0.3);
-    // A planet01_O at each of starPositions(g, w, h), in order; then the
-    // director, the asteroid field and the status overlay, each at (0, 0).
+    for (const Vec2 at : starPositions(world.game().globals(), w, h)) world.create<sim::planet01_O>(at.x, at.y);
+    world.create<director::RuntimeDataManager>(0, 0);
+    // Then the asteroid field (Create_objs) and the status overlay (DrawGUI_O),
+    // each at (0, 0), in that order.
     setAnchorToWorldCentre(world);
 }
 
@@ -112,8 +118,10 @@ void setUpAreana03(World& world) {
     world.background = platform::kBlack;
     world.backgroundLayer = SpriteId::Starfield_S;
     world.backgroundLayerAlpha = 0.4;
-    // One star at the centre, the director and the status overlay at (0, 0),
-    // then the deflector controller at the star's centre of mass.
+    world.create<sim::planet01_O>(w / 2, h / 2);
+    world.create<director::RuntimeDataManager>(0, 0);
+    // Then the status overlay (DrawGUI_O) at (0, 0), and the deflector
+    // controller (DeflectorControl_O) at the star's centre of mass.
     setAnchorToWorldCentre(world);
 }
 

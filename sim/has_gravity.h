@@ -26,6 +26,39 @@ public:
     double asteroid_off_map = 0;
     // Quadrant flags, four per orbit-centre slot (empty for asteroids).
     std::vector<double> sectors;
+
+    // Binds the kind's shape, sets the start fields, sizes `sectors` from the
+    // orbit centres registered now and stores the new mass in the kind's mass
+    // global. The comet has a create handler of its own.
+    void onCreate() override;
+    // Sound, explosions and debris by kind (silent for an asteroid that left
+    // the map).
+    void onDestroy() override;
+    // Grows `sectors`, removes the dead and the strayed, then the gravity step.
+    void onLateUpdate() override;
+    bool hasContactHandlerFor(core::Kind other) const override;
+    // Contact wear from other bodies; touching an asteroid shatters it.
+    void onContact(core::Instance& other) override;
+    // The off-view marker on the view's border.
+    void onFrontDraw() override;
+    void writeFields(core::FieldWriter& out) const override;
+
+    bool isAsteroid() const { return kind() == core::Kind::Asteroid_CO; }
+
+protected:
+    // A fresh flag list: four 0 flags for every entry of planetList, obj3List
+    // and obj4List now (entries of destroyed bodies count).
+    void allocateSectors();
+    // Appends groups of four 0 flags until the list holds `groups` groups.
+    void growSectorsTo(double groups);
+
+private:
+    // Removed for leaving the world (asteroids: by more than a quarter of it).
+    bool leftTheWorld() const;
+    bool leftTheMap() const;
+    void updateOffView();
+    // `ixmax` asteroids around the position, flying with up to twice (xv, yv).
+    void breakIntoDebris();
 };
 
 } // namespace sim

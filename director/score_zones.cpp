@@ -1,0 +1,75 @@
+#include "director/score_zones.h"
+
+#include "core/game.h"
+#include "core/geometry.h"
+#include "sim/has_gravity.h"
+
+#include <array>
+
+namespace director {
+namespace {
+
+struct Multiplier {
+    double kindCode;
+    double points;
+};
+
+constexpr std::array<Multiplier, 4> kMultipliers{{
+    {9, 1.5}, // comet
+    {3, 2},   // heavy body
+    {8, 2.5}, // extra-large planet
+    {2, 3},   // large planet
+}};
+constexpr double kDefaultMultiplier = 1;
+
+constexpr double kQuarter = 0.25;
+
+} // namespace
+
+double scoreMultiplier(double kindCode) {
+    for (const Multiplier& row : kMultipliers)
+        if (row.kindCode == kindCode) return row.points;
+    return kDefaultMultiplier;
+}
+
+void ScoreZones(sim::HasGravity_PO& body, const core::Instance& centre, std::size_t slot, double kindCode) {
+    const double points = kQuarter * scoreMultiplier(kindCode);
+    std::vector<double>& sectors = body.sectors;
+    const std::size_t first = 4 * slot;
+    if (sectors.size() < first + 4) sectors.resize(first + 4, 0.0);
+    double& f1 = sectors[first];
+    double& f2 = sectors[first + 1];
+    double& f3 = sectors[first + 2];
+    double& f4 = sectors[first + 3];
+
+    const double theta = core::pointDirection(body.centreOfMass(), centre.centreOfMass());
+    double& score = body.g().game_score;
+    // A bearing exactly on 90, 180 or 270 leaves the flag of the quadrant
+    // below it as it was.
+    if (theta >= 0 && theta < 90 && f1 == 0) {
+        score += points;
+        f1 = 1;
+    } else if (theta > 90) {
+        f1 = 0;
+    }
+    if (theta >= 90 && theta < 180 && f2 == 0) {
+        score += points;
+        f2 = 1;
+    } else if (theta < 90 || theta > 180) {
+        f2 = 0;
+    }
+    if (theta >= 180 && theta < 270 && f3 == 0) {
+        score += points;
+        f3 = 1;
+    } else if (theta < 180 || theta > 270) {
+        f3 = 0;
+    }
+    if (theta >= 270 && theta < 360 && f4 == 0) {
+        score += points;
+        f4 = 1;
+    } else if (theta < 270) {
+        f4 = 0;
+    }
+}
+
+} // namespace director

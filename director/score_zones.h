@@ -1,0 +1,27 @@
+#pragma once
+// The scoring rule. The bearing from a scoring body to an orbit centre is cut
+// into four quadrants; each time it enters a quadrant the body was not in at
+// its previous check of that centre, game_score rises by a quarter point times
+// the body's multiplier. A full turn is worth the multiplier in points.
+
+#include "core/instance.h"
+
+#include <cstddef>
+
+namespace sim {
+class HasGravity_PO;
+}
+
+namespace director {
+
+// Points for a full turn by a body of this kind code: 1.5 for a comet, 2 for a
+// heavy body, 2.5 for an extra-large planet, 3 for a large planet, else 1.
+double scoreMultiplier(double kindCode);
+
+// One check of `body` against `centre`, using the four flags of `slot` in the
+// body's sectors. Flags for a slot beyond the end of the list (the slots of
+// extra-large planets, which no orbit-centre count sets aside) are added on
+// demand as fresh groups of 0 flags, so no check reads or writes past the end.
+void ScoreZones(sim::HasGravity_PO& body, const core::Instance& centre, std::size_t slot, double kindCode);
+
+} // namespace director

@@ -1,0 +1,165 @@
+// Score zones: a quarter point times the multiplier for each new quadrant of
+// the bearing to a centre; the boundaries, the slots and their flags.
+
+#include "director/score_zones.h"
+#include "sim/bodies.h"
+#include "sim/gravity.h"
+#include "sim/stars.h"
+#include "tests/sim/sim_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// A body without a physics shape: its centre of mass is exactly its position.
+struct Probe : sim::HasGravity_PO {
+    static constexpr core::Kind kKind = core::Kind::TestKindA;
+    core::Kind kind() const override { return kKind; }
+};
+
+class Zones : public ::testing::Test {
+protected:
+    // Puts the probe where its bearing to the centre is `deg` and checks.
+    void checkAt(double deg, double kindCode = 0, std::size_t slot = 0) {
+        const double a = deg * std::numbers::pi / 180;
+        probe.x = centre.x - kRadius * std::cos(a);
+        probe.y = centre.y + kRadius * std::sin(a);
+        director::ScoreZones(probe, centre, slot, kindCode);
+    }
+    // Bearings exactly on a boundary need exact positions.
+    void checkExactly(double dx, double dy) {
+        probe.x = centre.x + dx;
+        probe.y = centre.y + dy;
+        director::ScoreZones(probe, centre, 0, 0);
+    }
+    double score() { return s.g().game_score; }
+    std::vector<double> flags() { return {probe.sectors.begin(), probe.sectors.begin() + 4}; }
+
+    static constexpr double kRadius = 300;
+    test::SimWorld s;
+    Probe& centre = s.make<Probe>(4000, 4000);
+    Probe& probe = s.make<Probe>(0, 0);
+};
+
+struct TurnCase {
+    double kindCode;
+    double multiplier;
+    friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << "kind code " << c.kindCode; }
+};
+
+class FullTurn : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(FullTurn, IsWorthTheMultiplierEitherWay) {
+    for (const double way : {1.0, -1.0}) {
+        test::SimWorld s;
+        Probe& centre = s.make<Probe>(4000, 4000);
+        Probe& probe = s.make<Probe>(0, 0);
+        const auto checkAt = [&](double deg) {
+            const double a = deg * std::numbers::pi / 180;
+            probe.x = centre.x - 300 * std::cos(a);
+            probe.y = centre.y + 300 * std::sin(a);
+            director::ScoreZones(probe, centre, 0, GetParam().kindCode);
+        };
+        checkAt(225); // middle of quadrant 3: the first check scores at once
+        EXPECT_EQ(s.g().game_score, 0.25 * GetParam().multiplier);
+        const double before = s.g().game_score;
+        for (int step = 1; step <= 12; ++step) checkAt(225 + way * 30 * step);
+        EXPECT_DOUBLE_EQ(s.g().game_score - before, GetParam().multiplier) << "way " << way;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Multipliers, FullTurn,
+                         ::testing::Values(TurnCase{0, 1}, TurnCase{1, 1}, TurnCase{2, 3}, TurnCase{3, 2},
+                                           TurnCase{8, 2.5}, TurnCase{9, 1.5}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                             return "KindCode" + std::to_string(static_cast<int>(info.param.kindCode));
+                         });
+
+TEST_F(Zones, SwingingAcrossOneBoundaryScoresEveryCrossing) {
+    checkAt(80);
+    for (int swing = 0; swing < 4; ++swing) {
+        const double before = score();
+        checkAt(swing % 2 == 0 ? 100 : 80);
+        EXPECT_EQ(score() - before, 0.25);
+    }
+}
+
+struct BoundaryCase {
+    double dx, dy; // from the centre to the probe: the bearing is exactly on a boundary
+    double below;  // a bearing in the quadrant below the boundary
+    double above;  // and in the one above it
+    int quadrantBelow;
+    friend void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << 90 * c.quadrantBelow << " degrees"; }
+};
+
+class Boundary : public Zones, public ::testing::WithParamInterface<BoundaryCase> {};
+
+TEST_P(Boundary, LeavesTheFlagBelowItAsItWas) {
+    const BoundaryCase c = GetParam();
+    const int q = c.quadrantBelow; // flags index q - 1 below, q above
+    checkAt(c.below);
+    EXPECT_EQ(flags()[q - 1], 1);
+    double before = score();
+    checkExactly(c.dx, c.dy); // the quadrant above scores; the one below keeps its flag
+    EXPECT_EQ(score() - before, 0.25);
+    EXPECT_EQ(flags()[q - 1], 1);
+    EXPECT_EQ(flags()[q], 1);
+    before = score();
+    checkAt(c.below); // back below: its flag was kept, so nothing scores
+    EXPECT_EQ(score(), before);
+    checkAt(c.above); // beyond: the flag below clears
+    EXPECT_EQ(flags()[q - 1], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bearings, Boundary,
+                         ::testing::Values(BoundaryCase{0, 300, 60, 120, 1},   // centre straight up: 90
+                                           BoundaryCase{300, 0, 150, 210, 2},  // to the left: 180
+                                           BoundaryCase{0, -300, 240, 300, 3}  // straight down: 270
+                                           ),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& info) {
+                             return std::to_string(90 * info.param.quadrantBelow) + "Degrees";
+                         });
+
+TEST_F(Zones, SlotsBeyondTheListGrowItInsteadOfOverrunning) {
+    probe.sectors.assign(8, 0);
+    checkAt(45, 8, 5); // an extra-large planet's slot, past the end
+    EXPECT_EQ(probe.sectors.size(), 24u);
+    EXPECT_EQ(probe.sectors[20], 1);
+    EXPECT_EQ(score(), 0.625);
+    checkAt(45, 8, 5); // the same flags again: nothing new
+    EXPECT_EQ(score(), 0.625);
+}
+
+TEST(ZonesAndStars, SlotsShiftDownWhenAStarBurstsAndTheFlagsStay) {
+    test::SimWorld s;
+    auto& first = s.make<sim::planet01_O>(1000, 1000);
+    s.make<sim::planet01_O>(3000, 5000);
+    Probe& probe = s.make<Probe>(2000, 2000);
+    sim::gravityStep(probe); // first star up-left (2), second down-right (4)
+    EXPECT_EQ(probe.sectors, (std::vector<double>{0, 1, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(s.g().game_score, 0.5);
+    first.destroy();
+    sim::gravityStep(probe); // the second star now checks the first's flags
+    EXPECT_EQ(probe.sectors, (std::vector<double>{0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(s.g().game_score, 0.75);
+}
+
+TEST(ZonesAndBodies, ExtraLargePlanetsShareTheHeavyBodiesSlots) {
+    test::SimWorld s;
+    s.make<sim::planet01_O>(1000, 1000); // slot 0
+    auto& satellite = s.make<sim::Satelite_CO>(5000, 3000);
+    s.g().obj5List = {satellite.id()}; // slot S + T + 0 = 1, held by no orbit centre
+    Probe& probe = s.make<Probe>(4800, 3100);
+    ASSERT_EQ(probe.sectors.size(), 4u);
+    sim::gravityStep(probe);
+    EXPECT_EQ(probe.sectors, (std::vector<double>{0, 1, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(s.g().game_score, 0.5);
+}
+
+} // namespace

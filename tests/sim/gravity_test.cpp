@@ -1,0 +1,165 @@
+// The gravity field: the pull of one source, the sum over every source, the
+// lists it reads and the scoring calls it makes.
+
+#include "sim/bodies.h"
+#include "sim/gravity.h"
+#include "sim/stars.h"
+#include "tests/sim/sim_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <numbers>
+
+namespace {
+
+constexpr double kPixelsPerMetre = 32;
+constexpr double kFrameSeconds = 1.0 / 30;
+
+// Velocity change in px/s that a force (N) held through one frame gives.
+double kick(double force, double mass) { return kPixelsPerMetre * force / mass * kFrameSeconds; }
+
+TEST(GravityAB, PullOfAStarOnABody) {
+    test::SimWorld s;
+    const auto& star = s.make<sim::planet01_O>(4000, 4000);
+    // 0.06673 * 306 * 130388.37 (a new planet01_O) / 1000^2
+    const auto [force, theta] = sim::GravityAB(306, 5000, 4000, star);
+    EXPECT_NEAR(force, 2.662449612745586, 1e-9);
+    EXPECT_DOUBLE_EQ(theta, std::numbers::pi); // toward the star, to the left
+    const core::Vec2 f = sim::pullComponents({force, theta});
+    EXPECT_NEAR(f.x, -force, 1e-12);
+    EXPECT_NEAR(f.y, 0, 1e-12);
+    // Straight above the body on the screen: y component negative.
+    const core::Vec2 up = sim::pullComponents(sim::GravityAB(306, 4000, 4500, star));
+    EXPECT_NEAR(up.x, 0, 1e-9);
+    EXPECT_LT(up.y, 0);
+}
+
+TEST(GravityAB, CoincidentCentresPullNothing) {
+    test::SimWorld s;
+    const auto& star = s.make<sim::planet01_O>(4000, 4000);
+    const auto pull = sim::GravityAB(306, 4000, 4000, star);
+    EXPECT_EQ(pull[0], 0);
+    EXPECT_EQ(pull[1], 0);
+    const core::Vec2 f = sim::pullComponents(pull);
+    EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y));
+}
+
+TEST(GravityStep, ABodyAloneWithOneStarFeelsExactlyItsPull) {
+    test::SimWorld s;
+    const auto& star = s.make<sim::planet01_O>(4000, 4000);
+    auto& body = s.make<sim::Object01_CO>(4200, 4000);
+    const double force = sim::GravityAB(body.mass(), 4200, 4000, star)[0];
+    s.run(2); // the first late update pulls, the second frame's advance moves
+    EXPECT_NEAR(body.velocity().x, -kick(force, body.mass()), 1e-4 * kick(force, body.mass()));
+    EXPECT_NEAR(body.velocity().y, 0, 1e-9);
+}
+
+TEST(GravityStep, TwoRegisteredBodiesPullEachOtherEquallyAndOppositely) {
+    test::SimWorld s;
+    auto& light = s.make<sim::Object01_CO>(3000, 3000);
+    auto& heavy = s.make<sim::Object04_CO>(3000, 3400);
+    s.g().obj1List = {light.id()};
+    s.g().obj4List = {heavy.id()};
+    s.run(2);
+    const core::Vec2 pl = light.velocity() * light.mass();
+    const core::Vec2 ph = heavy.velocity() * heavy.mass();
+    EXPECT_GT(light.velocity().y, 0); // down, toward the heavy body
+    EXPECT_LT(heavy.velocity().y, 0);
+    EXPECT_NEAR(pl.y, -ph.y, 1e-4 * std::abs(pl.y));
+    EXPECT_NEAR(pl.x, 0, 1e-6);
+    EXPECT_NEAR(ph.x, 0, 1e-6);
+}
+
+TEST(GravityStep, SkipsItselfDeadEntriesAndComets) {
+    test::SimWorld s;
+    auto& body = s.make<sim::Object02_CO>(3000, 3000);
+    auto& comet = s.make<sim::Object04_CO>(3300, 3000); // heavy, but listed as a comet only
+    s.g().obj2List = {body.id()};
+    s.g().obj3List = {core::InstanceId{0x7654321}};
+    s.g().commetList = {comet.id()};
+    s.run(3);
+    EXPECT_EQ(body.velocity(), (core::Vec2{0, 0}));
+    EXPECT_EQ(s.g().game_score, 0);
+}
+
+TEST(GravityStep, CoincidentBodiesStayFinite) {
+    test::SimWorld s;
+    auto& a = s.make<sim::Object01_CO>(3000, 3000);
+    auto& b = s.make<sim::Object01_CO>(3000, 3000);
+    s.g().obj1List = {a.id(), b.id()};
+    sim::gravityStep(a); // before any advance has pushed them apart
+    sim::gravityStep(b);
+    s.run(3);
+    for (const auto* body : {&a, &b}) {
+        EXPECT_TRUE(std::isfinite(body->velocity().x) && std::isfinite(body->velocity().y));
+        EXPECT_TRUE(std::isfinite(body->x) && std::isfinite(body->y));
+    }
+}
+
+// ---- scoring calls ----
+
+struct RangeCase {
+    double distance;
+    double score;
+    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.distance << " px"; }
+};
+
+class LargeBodyCentre : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(LargeBodyCentre, ScoresOnlyWithin250Pixels) {
+    test::SimWorld s;
+    auto& centre = s.make<sim::Object03_CO>(3000, 3000);
+    s.g().obj3List = {centre.id()};
+    auto& body = s.make<sim::Object01_CO>(3000 + GetParam().distance, 3000);
+    ASSERT_EQ(body.sectors.size(), 4u);
+    sim::gravityStep(body);
+    EXPECT_EQ(s.g().game_score, GetParam().score);
+    body.has_score = 0; // debris and field asteroids make no call
+    body.sectors.assign(4, 0);
+    sim::gravityStep(body);
+    EXPECT_EQ(s.g().game_score, GetParam().score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, LargeBodyCentre,
+                         ::testing::Values(RangeCase{100, 0.25}, RangeCase{249, 0.25}, RangeCase{251, 0},
+                                           RangeCase{2000, 0}),
+                         [](const ::testing::TestParamInfo<RangeCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.distance)) + "px";
+                         });
+
+TEST(GravityStep, StarsAreScoredAroundAtAnyDistance) {
+    test::SimWorld s;
+    s.make<sim::planet01_O>(500, 500);
+    auto& body = s.make<sim::Object03_CO>(7000, 7000);
+    body.obj_num = 2; // a large planet scores three times
+    sim::gravityStep(body);
+    EXPECT_EQ(s.g().game_score, 0.75);
+    EXPECT_EQ(body.sectors, (std::vector<double>{0, 1, 0, 0})); // the star is up and to the left
+}
+
+TEST(GravityStep, SlotsFollowTheListPositions) {
+    test::SimWorld s;
+    auto& star = s.make<sim::planet01_O>(4000, 1000);   // slot 0
+    auto& large = s.make<sim::Object03_CO>(1000, 3000); // slot S + 0 = 1
+    auto& heavy = s.make<sim::Object04_CO>(5000, 3000); // slot S + T + 0 = 2
+    s.g().obj3List = {large.id()};
+    s.g().obj4List = {heavy.id()};
+    s.g().num_orbitors = 3;
+    // Near the large body (only that centre's slot besides the star's), and
+    // near the heavy one.
+    auto& body = s.make<sim::Object01_CO>(1200, 3100);
+    auto& body2 = s.make<sim::Object01_CO>(4800, 3100);
+    sim::gravityStep(body);
+    sim::gravityStep(body2);
+    // Star up-right of the first body (quadrant 1), large body up-left (2).
+    EXPECT_EQ(body.sectors, (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+    // Star up-left of the second (2), heavy body up-right (1).
+    EXPECT_EQ(body2.sectors, (std::vector<double>{0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(s.g().game_score, 4 * 0.25);
+    EXPECT_TRUE(star.alive());
+}
+
+} // namespace
