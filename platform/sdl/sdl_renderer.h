@@ -55,11 +55,15 @@ private:
     bool offScreen(const std::array<SDL_FPoint, 4>& p) const;
     void spriteQuad(Space space, SpriteId id, int frame, Vec2 at, LocalBox box, double angleDeg, double pixelsPerUnit,
                     Colour tint, double alpha);
+    // A band `width` pixels wide from a to b, shading from ca to cb.
     void thickLine(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color ca, SDL_Color cb);
-    // A text's width in units of its space at scale 1, measured at `pixels`.
+    // The first background layer: stretched over the world, or tiled.
     void drawBackgroundLayer();
+    // One level of the tiled layer: tiles `tileUnits` world pixels wide.
     void tileLayer(SpriteId id, double tileUnits, double alpha);
+    // The particles drawn below the instances, or those above them.
     void drawParticles(bool below);
+    // The soft round spot every particle is drawn with, made once.
     SDL_Texture* glowTexture();
 
     SDL_Renderer* renderer_;
