@@ -18,6 +18,8 @@ void Instance::destroy() {
 void Instance::setAlarm(int alarm, double frames) {
     if (alarm < 0 || alarm >= kAlarmCount) return;
     alarms_[alarm] = {static_cast<int>(std::floor(frames)), world_->frame()};
+    const auto bit = static_cast<std::uint16_t>(1u << alarm);
+    armed_ = alarms_[alarm].count > 0 ? armed_ | bit : armed_ & ~bit;
 }
 
 int Instance::alarm(int alarm) const {

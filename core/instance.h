@@ -134,6 +134,9 @@ private:
     std::uint64_t order_ = 0;
     bool alive_ = true;
     std::array<Alarm, kAlarmCount> alarms_{};
+    // Bit a set while alarm a counts down: the alarm phase skips instances
+    // with none, which most of them are.
+    std::uint16_t armed_ = 0;
     platform::BodyId body_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "core/globals_kind.h"
 #include "core/world.h"
 #include "director/runtime_data_manager.h"
+#include "sim/asteroid_field.h"
 #include "sim/stars.h"
 
 #include <array>
@@ -92,8 +93,8 @@ void setUpAreana01(World& world) {
     // The star keeps the "GAME OVER" anchor itself.
     world.create<sim::planet01_O>(w / 2, h / 2);
     world.create<director::RuntimeDataManager>(0, 0);
-    // Then the asteroid field (Create_objs) and the status overlay (DrawGUI_O),
-    // each at (0, 0), in that order.
+    world.create<sim::Create_objs>(0, 0);
+    // Then the status overlay (DrawGUI_O) at (0, 0).
 }
 
 void setUpAreana02(World& world) {
@@ -105,8 +106,8 @@ void setUpAreana02(World& world) {
     setArenaBackground(world, 0.3);
     for (const Vec2 at : starPositions(world.game().globals(), w, h)) world.create<sim::planet01_O>(at.x, at.y);
     world.create<director::RuntimeDataManager>(0, 0);
-    // Then the asteroid field (Create_objs) and the status overlay (DrawGUI_O),
-    // each at (0, 0), in that order.
+    world.create<sim::Create_objs>(0, 0);
+    // Then the status overlay (DrawGUI_O) at (0, 0).
     setAnchorToWorldCentre(world);
 }
 

@@ -3,6 +3,7 @@
 #include "core/game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace core {
@@ -55,6 +56,7 @@ void World::destroy(InstanceId id) {
     instance->alive_ = false;
     --kindCounts_[static_cast<std::size_t>(instance->kind())];
     --live_;
+    ++destructions_;
     // From here on the handle names nothing: lookups, counts and phases skip it.
     Slot& slot = slots_[id.index()];
     graveyard_.push_back(std::move(slot.instance));
@@ -90,17 +92,31 @@ void World::visit(Phase phase, Handler&& handler) {
     }
 }
 
+template <class Part>
+void World::timed(double FrameProfile::*slot, Part&& part) {
+    if (!profiling_) {
+        part();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    part();
+    profile_.*slot += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void World::runFrame() {
-    visit(Phase::EarlyUpdate, [](Instance& i) { i.onEarlyUpdate(); });
-    runAlarms();
-    runKeys();
-    visit(Phase::Update, [](Instance& i) { i.onUpdate(); });
+    if (profiling_) profile_ = {};
+    timed(&FrameProfile::earlyUpdate, [this] { visit(Phase::EarlyUpdate, [](Instance& i) { i.onEarlyUpdate(); }); });
+    timed(&FrameProfile::alarms, [this] { runAlarms(); });
+    timed(&FrameProfile::keys, [this] { runKeys(); });
+    timed(&FrameProfile::update, [this] { visit(Phase::Update, [](Instance& i) { i.onUpdate(); }); });
     runPhysics();
-    visit(Phase::LateUpdate, [](Instance& i) { i.onLateUpdate(); });
-    runDrawing();
-    advanceSprites();
-    phase_ = Phase::Idle;
-    sweep();
+    timed(&FrameProfile::lateUpdate, [this] { visit(Phase::LateUpdate, [](Instance& i) { i.onLateUpdate(); }); });
+    timed(&FrameProfile::drawing, [this] { runDrawing(); });
+    timed(&FrameProfile::sprites, [this] {
+        advanceSprites();
+        phase_ = Phase::Idle;
+        sweep();
+    });
 }
 
 // An alarm set in an earlier frame counts down by one; reaching 0 runs it. An
@@ -108,10 +124,13 @@ void World::runFrame() {
 void World::runAlarms() {
     const long now = frame();
     visit(Phase::Alarms, [now](Instance& instance) {
-        for (int a = 0; a < Instance::kAlarmCount && instance.alive(); ++a) {
+        for (int a = 0; a < Instance::kAlarmCount && instance.armed_ != 0 && instance.alive(); ++a) {
             Instance::Alarm& alarm = instance.alarms_[a];
             if (alarm.count <= 0 || alarm.setInFrame >= now) continue;
-            if (--alarm.count == 0) instance.onAlarm(a);
+            if (--alarm.count == 0) {
+                instance.armed_ &= static_cast<std::uint16_t>(~(1u << a));
+                instance.onAlarm(a);
+            }
         }
     });
 }
@@ -136,15 +155,17 @@ void World::runKeys() {
 void World::runPhysics() {
     phase_ = Phase::Physics;
     if (!physics_) return;
-    physics_->advance();
-    for (Instance* instance : order_) {
-        if (!instance->alive() || instance->body_ == 0) continue;
-        const Vec2 p = physics_->position(instance->body_);
-        instance->x = p.x;
-        instance->y = p.y;
-        instance->image_angle = -physics_->angle(instance->body_);
-    }
-    dispatchContacts();
+    timed(&FrameProfile::physicsAdvance, [this] { physics_->advance(); });
+    timed(&FrameProfile::positionSync, [this] {
+        for (Instance* instance : order_) {
+            if (!instance->alive() || instance->body_ == 0) continue;
+            const Vec2 p = physics_->position(instance->body_);
+            instance->x = p.x;
+            instance->y = p.y;
+            instance->image_angle = -physics_->angle(instance->body_);
+        }
+    });
+    timed(&FrameProfile::contacts, [this] { dispatchContacts(); });
 }
 
 // Every instance, in creation order, meets each partner it touched during the

@@ -16,6 +16,31 @@ namespace core {
 
 class Game;
 
+// Wall-clock seconds that each part of the last frame took. Kept only while
+// profiling is on (benchmarks); otherwise left at zero and never measured.
+struct FrameProfile {
+    double earlyUpdate = 0;
+    double alarms = 0;
+    double keys = 0;
+    double update = 0;
+    double physicsAdvance = 0; // the physics engine's updates of this frame
+    double positionSync = 0;   // copying body positions and angles back
+    double contacts = 0;       // the contact handlers
+    double lateUpdate = 0;
+    double drawing = 0;
+    double sprites = 0; // advancing sprite frames and sweeping the dead
+};
+
+// Scratch data that a subsystem keeps per world between calls (the gravity
+// sources of the phase being run): the world owns it, so it ends with the scene
+// and is never shared between games. One per slot.
+enum class ScratchSlot { GravitySources, Count };
+
+class WorldScratch {
+public:
+    virtual ~WorldScratch() = default;
+};
+
 // The phase being run; drawing commands of the draw phases go to their space.
 enum class Phase {
     Idle,
@@ -84,11 +109,26 @@ public:
             if (order_[i]->alive()) f(*order_[i]);
     }
     std::size_t liveCount() const { return live_; }
+    // Destructions since the world began: whatever holds on to instances
+    // across calls (a cache) knows from this whether any of them may be gone.
+    std::uint64_t destructions() const { return destructions_; }
+
+    // The scratch of T::kSlot, made on first use.
+    template <class T>
+    T& scratch() {
+        auto& held = scratch_[static_cast<std::size_t>(T::kSlot)];
+        if (!held) held = std::make_unique<T>();
+        return static_cast<T&>(*held);
+    }
 
     // ---- the frame ----
     void runFrame();
     Phase phase() const { return phase_; }
     long frame() const;
+
+    // Times every part of each frame into profile() from now on (or stops).
+    void setProfiling(bool on) { profiling_ = on; }
+    const FrameProfile& profile() const { return profile_; }
 
     // ---- scene properties ----
     double width = 0;
@@ -123,6 +163,9 @@ private:
     void sweep();
     template <class Handler>
     void visit(Phase phase, Handler&& handler);
+    // Runs `part`, adding its wall-clock time to `slot` while profiling.
+    template <class Part>
+    void timed(double FrameProfile::*slot, Part&& part);
 
     Game& game_;
     std::vector<Slot> slots_;
@@ -131,8 +174,12 @@ private:
     std::vector<std::unique_ptr<Instance>> graveyard_; // destroyed this frame
     std::array<std::size_t, kKindCount> kindCounts_{};
     std::size_t live_ = 0;
+    std::uint64_t destructions_ = 0;
+    std::array<std::unique_ptr<WorldScratch>, static_cast<std::size_t>(ScratchSlot::Count)> scratch_;
     std::uint64_t nextOrder_ = 1;
     Phase phase_ = Phase::Idle;
+    bool profiling_ = false;
+    FrameProfile profile_;
     std::unique_ptr<platform::Physics> physics_;
     std::array<std::array<std::int8_t, kKindCount>, kKindCount> collides_{}; // 0 unknown, 1 yes, -1 no
 

@@ -33,6 +33,11 @@ double scoreMultiplier(double kindCode) {
 }
 
 void ScoreZones(sim::HasGravity_PO& body, const core::Instance& centre, std::size_t slot, double kindCode) {
+    ScoreZones(body, body.centreOfMass(), centre.centreOfMass(), slot, kindCode);
+}
+
+void ScoreZones(sim::HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
+                double kindCode) {
     const double points = kQuarter * scoreMultiplier(kindCode);
     std::vector<double>& sectors = body.sectors;
     const std::size_t first = 4 * slot;
@@ -42,7 +47,7 @@ void ScoreZones(sim::HasGravity_PO& body, const core::Instance& centre, std::siz
     double& f3 = sectors[first + 2];
     double& f4 = sectors[first + 3];
 
-    const double theta = core::pointDirection(body.centreOfMass(), centre.centreOfMass());
+    const double theta = core::pointDirection(bodyCentre, centreCentre);
     double& score = body.g().game_score;
     // A bearing exactly on 90, 180 or 270 leaves the flag of the quadrant
     // below it as it was.

@@ -23,5 +23,9 @@ double scoreMultiplier(double kindCode);
 // extra-large planets, which no orbit-centre count sets aside) are added on
 // demand as fresh groups of 0 flags, so no check reads or writes past the end.
 void ScoreZones(sim::HasGravity_PO& body, const core::Instance& centre, std::size_t slot, double kindCode);
+// The same check with both centres of mass already read (the gravity step
+// has them at hand).
+void ScoreZones(sim::HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
+                double kindCode);
 
 } // namespace director

@@ -2,6 +2,7 @@
 
 #include "core/world.h"
 #include "sim/bodies.h"
+#include "sim/commet.h"
 
 #include <array>
 
@@ -21,6 +22,7 @@ constexpr auto kSpawnRows = std::to_array<SpawnRow>({
     {2, &spawn<sim::Object03_CO>, &GameGlobals::obj3List, 25, true, false},
     {3, &spawn<sim::Object04_CO>, &GameGlobals::obj4List, 9, true, false},
     {8, &spawn<sim::Satelite_CO>, &GameGlobals::obj5List, 12, false, true},
+    {9, &spawn<sim::Commet_CO>, &GameGlobals::commetList, 2, false, true},
     // The comet joins as {9, &spawn<sim::Commet_CO>, &GameGlobals::commetList, 2, false, true}.
 });
 

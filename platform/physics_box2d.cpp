@@ -308,6 +308,11 @@ public:
                                                   static_cast<float>(def.gravity.y)));
         // Forces set during a frame must act in every update of the advance.
         world_->SetAutoClearForces(false);
+        // No body is ever at rest here: every one feels gravity every frame,
+        // and Box2D's sleeping would zero the velocity of any that moves
+        // slower than its tolerance (0.01 m/s) for half a second, freezing
+        // slow drifters such as asteroid belts.
+        world_->SetAllowSleeping(false);
         world_->SetContactFilter(this);
         world_->SetContactListener(this);
     }

@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "core/geometry.h"
 #include "director/score_zones.h"
+#include "sim/gravity_sources.h"
 #include "sim/has_gravity.h"
 
 #include <cmath>
@@ -11,39 +12,20 @@
 namespace sim {
 namespace {
 
-using core::IdList;
-
 // Bodies score around a large body only while this close (pixels, centre of
 // mass to centre of mass). Around stars they score at every distance.
 constexpr double kBodyCentreScoringRange = 250;
 
-// The running sum of one body's pulls, in the order the sources are visited.
-struct PullSum {
-    double mass;
-    core::Vec2 at;
-    core::Vec2 total{};
-
-    void add(const core::Instance& source) {
-        const core::Vec2 f = pullComponents(GravityAB(mass, at.x, at.y, source));
-        total.x += f.x;
-        total.y += f.y;
-    }
-};
-
-// One registry of bodies as sources: dead entries and the body itself are
-// skipped. With `slotBase` set, each entry within range is also a scoring
-// centre in slot slotBase + its position.
-void pullFromBodies(HasGravity_PO& body, const IdList& list, PullSum& sum, std::optional<std::size_t> slotBase) {
-    const core::World& world = body.world();
-    const bool scores = core::isSet(body.has_score);
-    for (std::size_t p = 0; p < list.size(); ++p) {
-        const core::Instance* source = world.get(list[p]);
-        if (source == nullptr || source->id() == body.id()) continue;
-        sum.add(*source);
-        if (slotBase && scores &&
-            core::pointDistance(sum.at, source->centreOfMass()) < kBodyCentreScoringRange)
-            director::ScoreZones(body, *source, *slotBase + p, body.obj_num);
-    }
+// Within kBodyCentreScoringRange of a body centre, decided on the squared
+// distance (no square root) except within round-off of the edge.
+bool withinScoringRange(core::Vec2 a, core::Vec2 b) {
+    constexpr double range2 = kBodyCentreScoringRange * kBodyCentreScoringRange;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < range2 * (1 - 1e-9)) return true;
+    if (d2 > range2 * (1 + 1e-9)) return false;
+    return core::pointDistance(a, b) < kBodyCentreScoringRange;
 }
 
 } // namespace
@@ -64,32 +46,24 @@ core::Vec2 pullComponents(const std::array<double, 2>& pull) {
     return {force * std::cos(theta), -force * std::sin(theta)};
 }
 
-void gravityStep(HasGravity_PO& body) {
-    const core::GameGlobals& g = body.g();
-    if (g.planetList.empty() && g.obj1List.empty() && g.obj2List.empty() && g.obj3List.empty() &&
-        g.obj4List.empty() && g.obj5List.empty())
-        return;
-
-    const std::size_t stars = g.planetList.size();
-    const std::size_t largeBodies = g.obj3List.size();
-    PullSum sum{.mass = body.mass(), .at = body.centreOfMass()};
-
-    // Every entry of planetList is a live star; the lookup only guards memory.
-    for (std::size_t p = 0; p < g.planetList.size(); ++p) {
-        const core::Instance* star = body.world().get(g.planetList[p]);
-        if (star == nullptr) continue;
-        sum.add(*star);
-        if (core::isSet(body.has_score)) director::ScoreZones(body, *star, p, body.obj_num);
+std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {
+    const GravitySources& sources = GravitySources::of(body.world());
+    if (sources.noLists()) return std::nullopt;
+    const double mass = body.mass();
+    const core::Vec2 at = body.centreOfMass();
+    const PullSum pull = sources.pullOn(body, mass, at);
+    // The scoring calls, in the order of the sources: every star, and the
+    // large bodies within range.
+    if (core::isSet(body.has_score)) {
+        for (const GravitySources::Centre& centre : sources.centres()) {
+            if (&sources.instance(centre.index) == &body) continue;
+            if (centre.withinRangeOnly && !withinScoringRange(at, sources.position(centre.index))) continue;
+            director::ScoreZones(body, at, sources.position(centre.index), centre.slot, body.obj_num);
+        }
     }
-    pullFromBodies(body, g.obj1List, sum, std::nullopt);
-    pullFromBodies(body, g.obj2List, sum, std::nullopt);
-    pullFromBodies(body, g.obj3List, sum, stars);
-    // Heavy bodies and extra-large planets share their slot base.
-    const std::size_t obj4Base = stars + largeBodies;
-    pullFromBodies(body, g.obj4List, sum, obj4Base);
-    pullFromBodies(body, g.obj5List, sum, obj4Base);
-
-    body.applyForceAtCentre(sum.total);
+    const core::Vec2 force{pull.x, pull.y};
+    body.applyForce(force, at);
+    return force;
 }
 
 } // namespace sim

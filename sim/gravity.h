@@ -11,6 +11,7 @@
 #include "core/instance.h"
 
 #include <array>
+#include <optional>
 
 namespace sim {
 
@@ -34,6 +35,11 @@ core::Vec2 pullComponents(const std::array<double, 2>& pull);
 // the same order, and applies the sum once at the body's centre of mass. Does
 // nothing at all when the six lists are empty; dead entries and the body
 // itself are skipped but keep their list positions (scoring slots).
-void gravityStep(HasGravity_PO& body);
+// Returns the force applied (screen axes), or nothing when none was.
+//
+// The sum runs over plain arrays of every source (GravitySources) in a
+// vectorised loop; it gives the pull GravityAB gives, to within the round-off
+// of a sum taken in a few interleaved parts.
+std::optional<core::Vec2> gravityStep(HasGravity_PO& body);
 
 } // namespace sim

@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpawnCase{1, core::Kind::Object02_CO, &core::GameGlobals::obj2List, 3, 0},
                       SpawnCase{2, core::Kind::Object03_CO, &core::GameGlobals::obj3List, 25, 1},
                       SpawnCase{3, core::Kind::Object04_CO, &core::GameGlobals::obj4List, 9, 1},
-                      SpawnCase{8, core::Kind::Satelite_CO, &core::GameGlobals::obj5List, 12, 0}),
+                      SpawnCase{8, core::Kind::Satelite_CO, &core::GameGlobals::obj5List, 12, 0},
+                      SpawnCase{9, core::Kind::Commet_CO, &core::GameGlobals::commetList, 2, 0}),
     [](const ::testing::TestParamInfo<SpawnCase>& info) { return std::string(core::kindName(info.param.kind)); });
 
 TEST_F(Director, PushesTheNewBodyWithTheRequestedForce) {

@@ -1,0 +1,199 @@
+// The vectorised gravity step against a plain loop over the registries, on a
+// random scene: the same force on every body (to the last bits of the sum),
+// the same scoring calls, and sources that die part-way through a late update
+// stop pulling at once.
+
+#include "core/geometry.h"
+#include "director/score_zones.h"
+#include "sim/bodies.h"
+#include "sim/commet.h"
+#include "sim/gravity.h"
+#include "sim/stars.h"
+#include "tests/sim/point_mass_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using core::IdList;
+using core::Vec2;
+using sim::HasGravity_PO;
+
+// The gravity step as the rules give it, one source at a time: GravityAB for
+// each, the scoring calls interleaved, the sum applied once. Returns the force
+// (and the sum of the terms' sizes, the scale of its round-off); nothing when
+// all six lists are empty.
+struct PlainResult {
+    Vec2 force;
+    double scale = 0;
+};
+std::optional<PlainResult> plainStep(HasGravity_PO& body) {
+    const core::GameGlobals& g = body.g();
+    if (g.planetList.empty() && g.obj1List.empty() && g.obj2List.empty() && g.obj3List.empty() &&
+        g.obj4List.empty() && g.obj5List.empty())
+        return std::nullopt;
+    const double mass = body.mass();
+    const Vec2 at = body.centreOfMass();
+    const bool scores = core::isSet(body.has_score);
+    PlainResult out;
+    auto pull = [&](const core::Instance& source) {
+        const Vec2 f = sim::pullComponents(sim::GravityAB(mass, at.x, at.y, source));
+        out.force = out.force + f;
+        out.scale += std::abs(f.x) + std::abs(f.y);
+    };
+    const std::size_t s = g.planetList.size();
+    const std::size_t t = g.obj3List.size();
+    for (std::size_t p = 0; p < s; ++p) {
+        const core::Instance& star = *body.world().get(g.planetList[p]);
+        pull(star);
+        if (scores) director::ScoreZones(body, star, p, body.obj_num);
+    }
+    auto bodies = [&](const IdList& list, std::optional<std::size_t> base) {
+        for (std::size_t p = 0; p < list.size(); ++p) {
+            const core::Instance* source = body.world().get(list[p]);
+            if (source == nullptr || source == &body) continue;
+            pull(*source);
+            if (base && scores && core::pointDistance(at, source->centreOfMass()) < 250)
+                director::ScoreZones(body, *source, *base + p, body.obj_num);
+        }
+    };
+    bodies(g.obj1List, std::nullopt);
+    bodies(g.obj2List, std::nullopt);
+    bodies(g.obj3List, s);
+    bodies(g.obj4List, s + t);
+    bodies(g.obj5List, s + t);
+    return out;
+}
+
+// Runs both steps on every body and compares; the plain step's scoring is
+// undone before the vectorised one runs, so both start from the same state.
+struct Comparer {
+    int compared = 0;
+    void compareAll(core::World& world, core::GameGlobals& g) {
+        std::vector<HasGravity_PO*> bodies;
+        world.forEach<HasGravity_PO>([&bodies](HasGravity_PO& b) { bodies.push_back(&b); });
+        for (HasGravity_PO* body : bodies) compare(*body, g);
+    }
+    void compare(HasGravity_PO& body, core::GameGlobals& g) {
+        const std::vector<double> sectors = body.sectors;
+        const double score = g.game_score;
+        const auto plain = plainStep(body);
+        const std::vector<double> plainSectors = body.sectors;
+        const double plainScore = g.game_score;
+        body.sectors = sectors;
+        g.game_score = score;
+        const auto fast = sim::gravityStep(body);
+        ASSERT_EQ(fast.has_value(), plain.has_value());
+        EXPECT_EQ(body.sectors, plainSectors) << core::kindName(body.kind());
+        EXPECT_EQ(g.game_score, plainScore);
+        ++compared;
+        if (!plain) return;
+        const double tolerance = 1e-12 * plain->scale;
+        EXPECT_NEAR(fast->x, plain->force.x, tolerance) << core::kindName(body.kind());
+        EXPECT_NEAR(fast->y, plain->force.y, tolerance) << core::kindName(body.kind());
+    }
+};
+
+// Compares in its own late update, where the step keeps its snapshot of the
+// sources between bodies; kills a source half-way.
+struct LateChecker : core::Instance {
+    static constexpr core::Kind kKind = core::Kind::TestKindC;
+    core::Kind kind() const override { return kKind; }
+    Comparer comparer;
+    core::InstanceId victim;
+    void onLateUpdate() override {
+        std::vector<HasGravity_PO*> bodies;
+        world().forEach<HasGravity_PO>([&bodies](HasGravity_PO& b) { bodies.push_back(&b); });
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (i == bodies.size() / 2)
+                if (core::Instance* v = world().get(victim)) v->destroy();
+            if (bodies[i]->alive()) comparer.compare(*bodies[i], g());
+        }
+    }
+};
+
+// Stars, registered bodies of every kind (some dead, some near others),
+// asteroids and comets at random places. Returns a registered body to kill.
+core::InstanceId buildRandomScene(test::PointMassWorld& w, std::uint64_t seed) {
+    core::Random r(seed);
+    core::World& world = w.world();
+    auto& g = w.g();
+    auto somewhere = [&] { return Vec2{r.randomRange(500, 7000), r.randomRange(500, 7000)}; };
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = somewhere();
+        world.create<sim::planet01_O>(p.x, p.y);
+    }
+    const Vec2 p = somewhere();
+    world.create<sim::BlackHole>(p.x, p.y);
+    std::vector<sim::HasGravity_PO*> registered;
+    auto enrol = [&](sim::HasGravity_PO& b, IdList& list, bool centre) {
+        list.push_back(b.id());
+        if (centre) g.num_orbitors += 1;
+        registered.push_back(&b);
+    };
+    for (int i = 0; i < 30; ++i) {
+        // Every third body close to the one before, within scoring range.
+        const Vec2 at = i % 3 == 0 && !registered.empty()
+                            ? registered.back()->centreOfMass() + Vec2{r.randomRange(-150, 150), r.randomRange(-150, 150)}
+                            : somewhere();
+        switch (i % 5) {
+        case 0: enrol(world.create<sim::Object01_CO>(at.x, at.y), g.obj1List, false); break;
+        case 1: enrol(world.create<sim::Object02_CO>(at.x, at.y), g.obj2List, false); break;
+        case 2: enrol(world.create<sim::Object03_CO>(at.x, at.y), g.obj3List, true); break;
+        case 3: enrol(world.create<sim::Object04_CO>(at.x, at.y), g.obj4List, true); break;
+        case 4: enrol(world.create<sim::Satelite_CO>(at.x, at.y), g.obj5List, false); break;
+        }
+        registered.back()->obj_num = std::array<double, 5>{0, 1, 2, 3, 8}[i % 5];
+    }
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 at = somewhere();
+        world.create<sim::Asteroid_CO>(at.x, at.y).has_score = 0;
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Vec2 at = somewhere();
+        auto& comet = world.create<sim::Commet_CO>(at.x, at.y);
+        comet.obj_num = 9;
+    }
+    // Dead entries stay in their lists.
+    registered[7]->destroy();
+    registered[13]->destroy();
+    return registered[20]->id();
+}
+
+TEST(VectorisedGravity, VectorisedStepEqualsThePlainLoop) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        test::PointMassWorld w(7680, seed);
+        const core::InstanceId victim = buildRandomScene(w, seed);
+        // Outside the late update: the sources are read afresh for every body.
+        Comparer between;
+        between.compareAll(w.world(), w.g());
+        EXPECT_EQ(between.compared, static_cast<int>(w.world().count<HasGravity_PO>())); // debris included
+        // Inside it, with the snapshot kept between bodies and a source dying
+        // half-way.
+        auto& checker = w.world().create<LateChecker>(0, 0);
+        checker.victim = victim;
+        w.h.run(1);
+        EXPECT_FALSE(w.world().exists(victim));
+        EXPECT_GT(checker.comparer.compared, 60);
+        // And a few frames on, after the bodies have moved and met.
+        w.h.run(20);
+        EXPECT_GT(checker.comparer.compared, 60 * 20);
+    }
+}
+
+TEST(VectorisedGravity, NoListsNoForceOneOwnEntryZeroForce) {
+    test::PointMassWorld w;
+    auto& lone = w.world().create<sim::Object01_CO>(1000, 1000);
+    EXPECT_FALSE(sim::gravityStep(lone).has_value());
+    w.g().obj1List.push_back(lone.id());
+    const auto own = sim::gravityStep(lone);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->x, 0);
+    EXPECT_EQ(own->y, 0);
+}
+
+} // namespace
