@@ -7,17 +7,10 @@
 namespace app {
 
 int runHeadless(const Options& options) {
-    platform::InputScript script;
-    if (options.input) {
-        auto loaded = platform::loadInputScript(*options.input);
-        if (auto* error = std::get_if<platform::ScriptError>(&loaded)) {
-            std::cerr << "whirligo: " << error->message << "\n";
-            return 2;
-        }
-        script = std::get<platform::InputScript>(std::move(loaded));
-    }
+    auto script = readInputScript(options);
+    if (!script) return 2;
     platform::headless::RecordingRenderer renderer;
-    platform::ScriptInput input(std::move(script));
+    platform::ScriptInput input(std::move(*script));
     platform::headless::RecordingAudio audio;
     platform::headless::RecordingHaptics haptics;
     platform::headless::HeadlessSystem system({options.displayWidth, options.displayHeight});

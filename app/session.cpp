@@ -27,6 +27,16 @@ void startGame(core::Game& game, const Options& options) {
     game.start();
 }
 
+std::optional<platform::InputScript> readInputScript(const Options& options) {
+    if (!options.input) return platform::InputScript{};
+    auto loaded = platform::loadInputScript(*options.input);
+    if (auto* error = std::get_if<platform::ScriptError>(&loaded)) {
+        std::cerr << "whirligo: " << error->message << "\n";
+        return std::nullopt;
+    }
+    return std::get<platform::InputScript>(std::move(loaded));
+}
+
 bool writeDump(core::Game& game, const std::filesystem::path& path) {
     const std::string text = core::dumpState(game).dump(1) + "\n";
     if (!platform::writeFileAtomically(path, text)) {

@@ -4,11 +4,18 @@
 
 #include "app/options.h"
 #include "core/game.h"
+#include "platform/input_script.h"
+
+#include <optional>
 
 namespace app {
 
 // Starts the game at the main menu and arranges for --scene and --set.
 void startGame(core::Game& game, const Options& options);
+
+// The script of --input (empty without one), or nothing when it cannot be
+// read or parsed (the message naming the line is on stderr).
+std::optional<platform::InputScript> readInputScript(const Options& options);
 
 // Writes the state dump; false (with a message on stderr) on failure.
 bool writeDump(core::Game& game, const std::filesystem::path& path);

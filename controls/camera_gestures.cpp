@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "core/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace controls {
@@ -13,6 +14,8 @@ namespace {
 constexpr int kLatchFrames = 10;
 // Tolerance of the zoom limits, in world units.
 constexpr double kSlack = 0.01;
+// How much narrower one wheel notch makes the view.
+constexpr double kWheelStep = 0.85;
 
 // Adds `delta` to a view extent while it is within [least, 2 * most], then
 // holds it to those limits.
@@ -115,6 +118,25 @@ void ScrollVert(core::Game& game) {
         g.rate = 0;
     }
     g.ticker2 = 1;
+}
+
+void wheelZoom(core::Game& game, double notches, platform::Vec2 windowAt) {
+    if (!std::isfinite(notches) || notches == 0) return;
+    const core::GameGlobals& g = game.globals();
+    const platform::DisplaySize display = game.displaySize();
+    if (display.width <= 0 || display.height <= 0) return;
+    platform::View& view = game.world().view;
+    const double least = g.view_wmin;
+    const double most = std::max(least, 2 * g.view_wmax);
+    const double width = std::clamp(view.width * std::pow(kWheelStep, notches), least, most);
+    // Where the cursor lies across the window, 0 to 1 each way.
+    const double fx = windowAt.x / display.width;
+    const double fy = windowAt.y / display.height;
+    const double height = width * g.screen_ratio;
+    view.x += fx * (view.width - width);
+    view.y += fy * (view.height - height);
+    view.width = width;
+    view.height = height;
 }
 
 } // namespace controls

@@ -5,6 +5,8 @@
 // coordinates through the view as it is at each read, so the world points
 // under the fingers stay under them.
 
+#include "platform/types.h"
+
 namespace core {
 class Game;
 class Instance;
@@ -24,5 +26,11 @@ void doubleTapZoom(core::Game& game);
 
 // One-finger vertical scrolling with a short glide.
 void ScrollVert(core::Game& game);
+
+// The desktop's mouse wheel: zooms by `notches` (positive zooms in) about the
+// cursor at `windowAt` (window pixels), so the world point under it stays
+// there. The width stays within [view_wmin, 2 * view_wmax] and the height
+// keeps the display's ratio.
+void wheelZoom(core::Game& game, double notches, platform::Vec2 windowAt);
 
 } // namespace controls

@@ -1,5 +1,7 @@
 #include "core/game.h"
 
+#include "controls/camera_gestures.h"
+
 #include <chrono>
 
 namespace core {
@@ -70,6 +72,8 @@ void Game::endProgram() { endRequested_ = true; }
 void Game::readInput() {
     input_ = platform_.input.next(frame_);
     keyEvents_ = input_.keys;
+    // The desktop's wheel zooms the arenas' camera (the scenes with physics).
+    if (input_.wheel != 0 && world_->physics() != nullptr) controls::wheelZoom(*this, input_.wheel, input_.wheelAt);
     const platform::PointerState& p0 = input_.pointers[0];
     if (p0.pressed && !screenKeyDown_) {
         const Vec2 at = pointerOverlay(0);

@@ -33,6 +33,11 @@ struct KeyEvent {
 struct InputFrame {
     std::array<PointerState, 2> pointers;
     std::vector<KeyEvent> keys;
+    // Mouse-wheel notches turned during this frame (positive: away from the
+    // player, zooming in; fractions from smooth wheels) and the cursor's last
+    // position while turning, window pixels. Arenas zoom about that point.
+    double wheel = 0;
+    Vec2 wheelAt;
 };
 
 class InputSource {

@@ -1,5 +1,6 @@
 #include "platform/input_script.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,14 @@ std::string lineError(const std::string& source, int line, const std::string& wh
 bool readPointer(std::istringstream& in, ScriptEvent& event) {
     return static_cast<bool>(in >> event.pointer >> event.at.x >> event.at.y) &&
            (event.pointer == 0 || event.pointer == 1);
+}
+
+// The shortest text that reads back as exactly the same double, so a recorded
+// game replays to the same state whatever positions the pointers had.
+std::string number(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
 }
 
 } // namespace
@@ -42,9 +51,12 @@ std::variant<InputScript, ScriptError> parseInputScript(const std::string& text,
                            : action == "move" ? ScriptEvent::Action::Move
                                               : ScriptEvent::Action::Release;
             ok = readPointer(in, event);
-        } else if (action == "doubletap") {
-            event.action = ScriptEvent::Action::DoubleTap;
+        } else if (action == "doubletap" || action == "doublepress") {
+            event.action = action == "doubletap" ? ScriptEvent::Action::DoubleTap : ScriptEvent::Action::DoublePress;
             ok = static_cast<bool>(in >> event.at.x >> event.at.y);
+        } else if (action == "wheel") {
+            event.action = ScriptEvent::Action::Wheel;
+            ok = static_cast<bool>(in >> event.at.x >> event.at.y >> event.notches);
         } else if (action == "key") {
             event.action = ScriptEvent::Action::Key;
             ok = static_cast<bool>(in >> event.code);
@@ -67,20 +79,24 @@ std::variant<InputScript, ScriptError> loadInputScript(const std::filesystem::pa
 }
 
 std::string formatScriptEvent(long frame, const ScriptEvent& e) {
-    std::ostringstream out;
-    out << frame << ' ';
+    const std::string at = number(e.at.x) + ' ' + number(e.at.y);
+    const std::string p = std::to_string(e.pointer) + ' ';
+    std::string line = std::to_string(frame) + ' ';
     switch (e.action) {
-    case ScriptEvent::Action::Press: out << "press " << e.pointer << ' ' << e.at.x << ' ' << e.at.y; break;
-    case ScriptEvent::Action::Move: out << "move " << e.pointer << ' ' << e.at.x << ' ' << e.at.y; break;
-    case ScriptEvent::Action::Release: out << "release " << e.pointer << ' ' << e.at.x << ' ' << e.at.y; break;
-    case ScriptEvent::Action::DoubleTap: out << "doubletap " << e.at.x << ' ' << e.at.y; break;
-    case ScriptEvent::Action::Key: out << "key " << e.code; break;
+    case ScriptEvent::Action::Press: return line + "press " + p + at;
+    case ScriptEvent::Action::Move: return line + "move " + p + at;
+    case ScriptEvent::Action::Release: return line + "release " + p + at;
+    case ScriptEvent::Action::DoubleTap: return line + "doubletap " + at;
+    case ScriptEvent::Action::Key: return line + "key " + std::to_string(e.code);
+    case ScriptEvent::Action::DoublePress: return line + "doublepress " + at;
+    case ScriptEvent::Action::Wheel: return line + "wheel " + at + ' ' + number(e.notches);
     }
-    return out.str();
+    return line;
 }
 
 void ScriptInput::beginFrame(long frame, InputFrame& state) {
     state.keys.clear();
+    state.wheel = 0;
     for (PointerState& p : state.pointers) {
         p.pressed = false;
         p.released = false;
@@ -119,18 +135,26 @@ void ScriptInput::apply(long frame, const ScriptEvent& e, InputFrame& state) {
         p.window = e.at;
         p.released = true;
         p.held = false;
+        // Lifting the finger also ends a double tap that stayed down.
+        p.secondaryReleased = p.secondaryReleased || p.secondaryHeld;
+        p.secondaryHeld = false;
         break;
     }
-    case A::DoubleTap: {
+    case A::DoubleTap:
+    case A::DoublePress: {
         PointerState& p = state.pointers[0];
         p.window = e.at;
         p.pressed = true;
         p.held = true;
         p.secondaryPressed = true;
         p.secondaryHeld = true;
-        followUps_.emplace(frame + 1, e);
+        if (e.action == A::DoubleTap) followUps_.emplace(frame + 1, e);
         break;
     }
+    case A::Wheel:
+        state.wheel += e.notches;
+        state.wheelAt = e.at;
+        break;
     case A::Key:
         state.keys.push_back({e.code, true});
         followUps_.emplace(frame + 1, e);

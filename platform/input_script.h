@@ -1,10 +1,13 @@
 #pragma once
 // Scripted input, one event a line:  FRAME ACTION ARGS
 //   press P X Y | move P X Y | release P X Y | doubletap X Y | key CODE
+//   | doublepress X Y | wheel X Y NOTCHES
 // X Y are window pixels; frames count from 1; '#' starts a comment. An event
 // at frame F is seen in frame F. doubletap is the second tap of a double tap:
 // pointer 0 pressed with its secondary button in F, both released in F+1.
-// key CODE is key-down in F and key-up in F+1.
+// doublepress is a second tap that stays down: pointer 0 and its secondary
+// button pressed in F and held until `release 0`. key CODE is key-down in F
+// and key-up in F+1. wheel turns the mouse wheel by NOTCHES at (X, Y) in F.
 
 #include "platform/input.h"
 
@@ -17,11 +20,12 @@
 namespace platform {
 
 struct ScriptEvent {
-    enum class Action { Press, Move, Release, DoubleTap, Key };
+    enum class Action { Press, Move, Release, DoubleTap, Key, DoublePress, Wheel };
     Action action = Action::Press;
     int pointer = 0;
     Vec2 at;
     int code = 0;
+    double notches = 0; // Wheel
 };
 
 using InputScript = std::multimap<long, ScriptEvent>;

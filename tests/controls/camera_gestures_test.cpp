@@ -175,4 +175,42 @@ TEST_F(Camera, ScrollGlidesAndStopsAtTheLimits) {
     EXPECT_EQ(h.g().rate, 0);
 }
 
+// The desktop's wheel zooms an arena's camera about the cursor.
+TEST(WheelZoom, KeepsTheWorldPointUnderTheCursorWithinTheLimits) {
+    test::HeadlessGame h;
+    h.startIn(core::SceneId::Areana01);
+    platform::View& view = h.world().view;
+    const double ratio = h.g().screen_ratio;
+    const core::Vec2 cursor{320, 180};
+    auto under = [&] {
+        return core::Vec2{view.x + cursor.x / 1280 * view.width, view.y + cursor.y / 720 * view.height};
+    };
+    const core::Vec2 before = under();
+    const double width = view.width;
+    h.input.wheel(cursor.x, cursor.y, 1);
+    h.run();
+    EXPECT_LT(view.width, width);
+    EXPECT_NEAR(view.height, view.width * ratio, 1e-9);
+    EXPECT_NEAR(under().x, before.x, 1e-6);
+    EXPECT_NEAR(under().y, before.y, 1e-6);
+    h.input.wheel(cursor.x, cursor.y, 40);
+    h.run();
+    EXPECT_DOUBLE_EQ(view.width, h.g().view_wmin);
+    h.input.wheel(cursor.x, cursor.y, -80);
+    h.run();
+    EXPECT_DOUBLE_EQ(view.width, 2 * h.g().view_wmax);
+    EXPECT_NEAR(view.height, 2 * h.g().view_wmax * ratio, 1e-9);
+}
+
+TEST(WheelZoom, LeavesScenesWithoutAPhysicsWorldAlone) {
+    test::HeadlessGame h;
+    h.start();
+    h.run();
+    const platform::View before = h.world().view;
+    h.input.wheel(640, 360, 3);
+    h.run();
+    EXPECT_EQ(h.world().view.width, before.width);
+    EXPECT_EQ(h.world().view.x, before.x);
+}
+
 } // namespace

@@ -71,4 +71,52 @@ TEST(InputScript, RecordedLinesParseBack) {
     EXPECT_EQ(script.begin()->second.at, (platform::Vec2{12.5, 3}));
 }
 
+TEST(InputScript, ADoublePressStaysDownUntilItsRelease) {
+    ScriptInput in(parse("3 doublepress 40 50\n6 release 0 41 52\n"));
+    in.next(2);
+    auto f3 = in.next(3).pointers[0];
+    EXPECT_TRUE(f3.pressed && f3.secondaryPressed && f3.held && f3.secondaryHeld);
+    for (long f = 4; f <= 5; ++f) {
+        auto held = in.next(f).pointers[0];
+        EXPECT_TRUE(held.held && held.secondaryHeld && !held.released) << f;
+    }
+    auto f6 = in.next(6).pointers[0];
+    EXPECT_TRUE(f6.released && f6.secondaryReleased && !f6.held && !f6.secondaryHeld);
+}
+
+TEST(InputScript, WheelNotchesLastTheirFrame) {
+    ScriptInput in(parse("2 wheel 100 200 1.5\n2 wheel 110 210 -0.5\n"));
+    auto f2 = in.next(2);
+    EXPECT_DOUBLE_EQ(f2.wheel, 1.0);
+    EXPECT_EQ(f2.wheelAt, (platform::Vec2{110, 210}));
+    EXPECT_EQ(in.next(3).wheel, 0);
+}
+
+TEST(InputScript, EveryRecordedEventReadsBackExactly) {
+    using A = platform::ScriptEvent::Action;
+    // Positions of a touch screen are fractions of a pixel; a replay needs them to the last bit.
+    const platform::ScriptEvent events[] = {
+        {.action = A::Press, .pointer = 0, .at = {0.1 + 0.2, 1279.9999999}},
+        {.action = A::Move, .pointer = 1, .at = {-12.000001, 1e-7}},
+        {.action = A::Release, .pointer = 1, .at = {123456.789, 2.0 / 3.0}},
+        {.action = A::DoubleTap, .at = {640, 360}},
+        {.action = A::DoublePress, .at = {3.14159265358979, 2.718281828}},
+        {.action = A::Wheel, .at = {5, 6}, .notches = -0.3333333333333},
+        {.action = A::Key, .code = 8},
+    };
+    std::string text;
+    for (const auto& e : events) text += platform::formatScriptEvent(4, e) + "\n";
+    const auto script = parse(text);
+    ASSERT_EQ(script.size(), std::size(events));
+    std::size_t i = 0;
+    for (const auto& [frame, e] : script) {
+        EXPECT_EQ(frame, 4);
+        EXPECT_EQ(e.action, events[i].action) << i;
+        EXPECT_EQ(e.at, events[i].at) << i;
+        EXPECT_EQ(e.notches, events[i].notches) << i;
+        EXPECT_EQ(e.code, events[i].code) << i;
+        ++i;
+    }
+}
+
 } // namespace

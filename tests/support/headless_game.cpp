@@ -30,6 +30,10 @@ void DrivenInput::queue(platform::ScriptEvent::Action action, int pointer, doubl
     pending_.push_back({.action = action, .pointer = pointer, .at = {x, y}});
 }
 
+void DrivenInput::wheel(double x, double y, double notches) {
+    pending_.push_back({.action = platform::ScriptEvent::Action::Wheel, .at = {x, y}, .notches = notches});
+}
+
 void DrivenInput::key(int code) {
     pending_.push_back({.action = platform::ScriptEvent::Action::Key, .code = code});
 }

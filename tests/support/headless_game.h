@@ -33,6 +33,8 @@ public:
     void move(int pointer, double x, double y) { queue(platform::ScriptEvent::Action::Move, pointer, x, y); }
     void release(int pointer, double x, double y) { queue(platform::ScriptEvent::Action::Release, pointer, x, y); }
     void doubleTap(double x, double y) { queue(platform::ScriptEvent::Action::DoubleTap, 0, x, y); }
+    // The mouse wheel turned by `notches` (positive zooms in) with the cursor at (x, y).
+    void wheel(double x, double y, double notches);
     void key(int code);
 
 private:

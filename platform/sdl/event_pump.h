@@ -1,0 +1,27 @@
+#pragma once
+// From SDL's events to the pointer model and the window's own state.
+
+#include "platform/sdl/pointer_mapper.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform::sdl {
+
+struct WindowState {
+    bool quit = false;
+    bool focused = true;
+    bool minimised = false;
+    bool background = false; // a phone sent the game to the background
+    bool toggleFullScreen = false;
+    bool resized = false;
+    bool devicesChanged = false;
+
+    bool paused() const { return !focused || minimised || background; }
+};
+
+// `windowWidth`, `windowHeight`: the window's size in the units of the mouse
+// positions, for the touch positions, which SDL gives as fractions.
+void translateEvent(const SDL_Event& event, int windowWidth, int windowHeight, PointerMapper& pointers,
+                    WindowState& state);
+
+} // namespace platform::sdl

@@ -1,0 +1,19 @@
+#include "platform/sdl/window_input.h"
+
+namespace platform::sdl {
+
+void WindowInput::apply(long frame, const ScriptEvent& event) {
+    rules_.apply(frame, event, state_);
+    if (record_ != nullptr) *record_ << formatScriptEvent(frame, event) << '\n';
+}
+
+InputFrame WindowInput::next(long frame) {
+    rules_.beginFrame(frame, state_);
+    for (const ScriptEvent& event : live_.takeFrame()) apply(frame, event);
+    auto [first, last] = script_.equal_range(frame);
+    for (auto it = first; it != last; ++it) apply(frame, it->second);
+    if (record_ != nullptr) record_->flush();
+    return state_;
+}
+
+} // namespace platform::sdl
