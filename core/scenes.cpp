@@ -52,12 +52,17 @@ void useSettingsWorldSize(World& world) {
     world.height = g.usert_room_height;
 }
 
-void setArenaBackground(World& world, double layerAlpha) {
-    const GameGlobals& g = world.game().globals();
-    world.background = isSet(g.bk_colour1) ? static_cast<Colour>(g.c_colour1) : platform::kBlack;
+void setArenaBackground(World& world, Colour colour, double layerAlpha) {
+    world.background = colour;
     world.backgroundLayer = SpriteId::Starfield_S;
     world.backgroundTiled = true;
     world.backgroundLayerAlpha = layerAlpha;
+}
+
+// The two games: the chosen background colour, or black.
+Colour settingsBackground(const World& world) {
+    const GameGlobals& g = world.game().globals();
+    return isSet(g.bk_colour1) ? static_cast<Colour>(g.c_colour1) : platform::kBlack;
 }
 
 void setAnchorToWorldCentre(World& world) {
@@ -89,9 +94,7 @@ void setUpAreana01(World& world) {
     const double w = world.width;
     const double h = world.height;
     setArenaView(world, 0.5, {w / 4, h / 4 + h / 8});
-    world.background = platform::kBlack;
-    world.backgroundLayer = SpriteId::Starfield_S;
-    world.backgroundLayerAlpha = 0.4;
+    setArenaBackground(world, platform::kBlack, 0.4);
     // The star keeps the "GAME OVER" anchor itself.
     world.create<sim::planet01_O>(w / 2, h / 2);
     world.create<director::RuntimeDataManager>(0, 0);
@@ -105,7 +108,7 @@ void setUpAreana02(World& world) {
     const double w = world.width;
     const double h = world.height;
     setArenaView(world, 2, {-w / 2, -h / 16});
-    setArenaBackground(world, 0.3);
+    setArenaBackground(world, settingsBackground(world), 0.3);
     for (const Vec2 at : starPositions(world.game().globals(), w, h)) world.create<sim::planet01_O>(at.x, at.y);
     world.create<director::RuntimeDataManager>(0, 0);
     world.create<sim::Create_objs>(0, 0);
@@ -118,9 +121,7 @@ void setUpAreana03(World& world) {
     const double w = world.width;
     const double h = world.height;
     setArenaView(world, 0.5, {w / 4, h / 4 + h / 8});
-    world.background = platform::kBlack;
-    world.backgroundLayer = SpriteId::Starfield_S;
-    world.backgroundLayerAlpha = 0.4;
+    setArenaBackground(world, platform::kBlack, 0.4);
     world.create<sim::planet01_O>(w / 2, h / 2);
     world.create<director::RuntimeDataManager>(0, 0);
     // Then the status overlay (DrawGUI_O) at (0, 0), and the deflector
@@ -134,7 +135,7 @@ void setUpAreana04(World& world) {
     const double w = world.width;
     const double h = world.height;
     setArenaView(world, 2, {-w / 2 - w / 8, -h / 16});
-    setArenaBackground(world, 0.5);
+    setArenaBackground(world, settingsBackground(world), 0.5);
     // Star placement (config_ctrl at (100, 300)), then the status overlay at
     // (0, 0). Placement creates the director and the asteroid field when it ends.
     setAnchorToWorldCentre(world);
