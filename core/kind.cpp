@@ -62,6 +62,7 @@ constexpr std::array<KindInfo, kKindCount> kKinds{{
     {K::KeyPad_O, K::None, "KeyPad_O"},
     {K::Manual_O, K::None, "Manual_O"},
     {K::HomeButton_O, K::None, "HomeButton_O"},
+    {K::GameDescription_O, K::None, "GameDescription_O"},
     {K::config_ctrl, K::None, "config_ctrl"},
     {K::TestKindA, K::None, "TestKindA"},
     {K::TestKindB, K::TestKindA, "TestKindB"},

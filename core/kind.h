@@ -73,6 +73,7 @@ enum class Kind : std::uint8_t {
     KeyPad_O,
     Manual_O,
     HomeButton_O,
+    GameDescription_O,
     // Sandbox.
     config_ctrl,
     // Engine tests build their own kinds on these.

@@ -5,6 +5,9 @@
 #include "core/globals_kind.h"
 #include "core/world.h"
 #include "director/runtime_data_manager.h"
+#include "menu/game_description.h"
+#include "menu/home_button.h"
+#include "menu/manual.h"
 #include "menu/menu_button.h"
 #include "sim/asteroid_field.h"
 #include "sim/stars.h"
@@ -147,15 +150,64 @@ void setUpHelpScreen(World& world) {
     world.backgroundLayerAlpha = 0;
 }
 
+// The zoom limits of a help screen, from its width.
+void setHelpZoomLimits(World& world) {
+    GameGlobals& g = world.game().globals();
+    g.view_wmax = world.width;
+    g.view_hmax = g.screen_ratio * g.view_wmax;
+}
+
+// `viewScale` times the scene's width wide, at the top of the page; the port
+// is the whole screen.
+void setHelpView(World& world, double viewScale) {
+    const double w = world.width;
+    const double r = world.game().globals().screen_ratio;
+    world.view = {.x = 0, .y = 0, .width = viewScale * w, .height = viewScale * r * w, .portWidth = w, .portHeight = r * w};
+}
+
+// Where the manual text starts on its page (world pixels).
+constexpr Vec2 kManualTextAt{32, 40};
+
+void placeInstructions(World& world) {
+    world.create<menu::HomeButton_O>(0, 0);
+    world.create<menu::Manual_O>(kManualTextAt.x, kManualTextAt.y);
+}
+
+void placeGameDescription(World& world) {
+    world.create<menu::HomeButton_O>(0, 0);
+    world.create<menu::GameDescription_O>(0, 0);
+}
+
+// The manual: half the page's width is seen at a time, so its text reads
+// large; it scrolls down the page.
+void setUpInstructions(World& world) {
+    setUpHelpScreen(world);
+    setHelpZoomLimits(world);
+    setHelpView(world, 0.5);
+}
+
+void setUpGame1Description(World& world) {
+    setUpHelpScreen(world);
+    setHelpZoomLimits(world);
+    setHelpView(world, 1);
+}
+
+// The zoom limits stay those of the manual it was opened from; the view is
+// the scene's own, its whole width.
+void setUpGame2Description(World& world) {
+    setUpHelpScreen(world);
+    setHelpView(world, 1);
+}
+
 const std::array<SceneInfo, 8> kScenes{{
     {SceneId::MainMenu, 0, "MainMenu", 1280, 720, std::nullopt, nullptr, setUpMainMenu},
     {SceneId::Areana01, 1, "Areana01", 7680, 7680, arenaPhysics(20, 4), nullptr, setUpAreana01},
     {SceneId::Areana02, 2, "Areana02", 15360, 15360, arenaPhysics(10, 2), nullptr, setUpAreana02},
     {SceneId::Areana03, 3, "Areana03", 7680, 7680, arenaPhysics(10, 2), nullptr, setUpAreana03},
     {SceneId::Areana04, 4, "Areana04", 15360, 15360, arenaPhysics(20, 3), nullptr, setUpAreana04},
-    {SceneId::Instructions, -1, "Instructions", 1280, 2000, std::nullopt, nullptr, setUpHelpScreen},
-    {SceneId::Game1_desc_p1, -1, "Game1_desc_p1", 1280, 720, std::nullopt, nullptr, setUpHelpScreen},
-    {SceneId::Game2_desc_p1, -1, "Game2_desc_p1", 1280, 720, std::nullopt, nullptr, setUpHelpScreen},
+    {SceneId::Instructions, -1, "Instructions", 1280, 2000, std::nullopt, placeInstructions, setUpInstructions},
+    {SceneId::Game1_desc_p1, -1, "Game1_desc_p1", 1280, 720, std::nullopt, placeGameDescription, setUpGame1Description},
+    {SceneId::Game2_desc_p1, -1, "Game2_desc_p1", 1280, 720, std::nullopt, placeGameDescription, setUpGame2Description},
 }};
 
 } // namespace

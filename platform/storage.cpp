@@ -259,6 +259,28 @@ void IniFile::writeReal(const std::string& section, const std::string& key, doub
         k->second = realText(value);
 }
 
+std::string IniFile::readText(const std::string& section, const std::string& key,
+                              const std::string& fallback) const {
+    const auto s = findByName(sections_, section);
+    if (s == sections_.end()) return fallback;
+    const auto k = findByName(s->second, key);
+    if (k == s->second.end()) return fallback;
+    return std::string(trimmed(k->second));
+}
+
+void IniFile::writeText(const std::string& section, const std::string& key, const std::string& value) {
+    std::string oneLine;
+    for (const char c : value)
+        if (c != '\n' && c != '\r') oneLine += c;
+    auto s = findByName(sections_, section);
+    if (s == sections_.end()) s = sections_.insert(sections_.end(), {section, {}});
+    auto k = findByName(s->second, key);
+    if (k == s->second.end())
+        s->second.emplace_back(key, std::move(oneLine));
+    else
+        k->second = std::move(oneLine);
+}
+
 std::string IniFile::render() const {
     std::string out;
     // Keys outside any section must come before the first heading to read

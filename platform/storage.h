@@ -19,7 +19,8 @@ namespace platform {
 // flushed, then renamed). Returns false, leaving any old file whole, on failure.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& content);
 
-// An INI file read by section and key, written back whole. Values are numbers.
+// An INI file read by section and key, written back whole. Values are
+// numbers, or a few plain texts.
 // Reading is forgiving: an unreadable file, a bad line or a value that is not a
 // number gives the caller's default for that value only.
 class IniFile {
@@ -30,6 +31,11 @@ public:
     void open();
     double readReal(const std::string& section, const std::string& key, double fallback) const;
     void writeReal(const std::string& section, const std::string& key, double value);
+    // A value kept as it stands in the file (surrounding blanks trimmed), for
+    // the few settings that are words rather than numbers.
+    std::string readText(const std::string& section, const std::string& key, const std::string& fallback) const;
+    // Line breaks would start a new key; they are dropped from `value`.
+    void writeText(const std::string& section, const std::string& key, const std::string& value);
     // Saves if the content differs from what the file holds. False on failure
     // (reported on stderr once per failing streak).
     bool close();

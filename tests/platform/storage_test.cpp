@@ -164,6 +164,30 @@ TEST_F(Storage, IniNumbersReadBackExactly) {
     EXPECT_NE(text.find("\nv1=1\n"), std::string::npos) << text;
 }
 
+TEST_F(Storage, IniTextsReadBackBesideNumbersAndOnOneLine) {
+    const fs::path file = dir / "GameSettings.ini";
+    {
+        IniFile ini(file);
+        ini.open();
+        ini.writeReal("config", "easy", 1);
+        ini.writeText("config", "privacy_url", "https://example.org/a?b=1&c=2#top");
+        ini.writeText("config", "sneaky", "line\nevil=1\r\n");
+        ASSERT_TRUE(ini.close());
+    }
+    IniFile again(file);
+    again.open();
+    EXPECT_EQ(again.readText("config", "privacy_url", "none"), "https://example.org/a?b=1&c=2#top");
+    EXPECT_EQ(again.readText("config", "sneaky", "none"), "lineevil=1"); // no key of its own
+    EXPECT_EQ(again.readReal("config", "evil", -1), -1);
+    EXPECT_EQ(again.readReal("config", "easy", -1), 1);
+    EXPECT_EQ(again.readText("config", "missing", "fallback"), "fallback");
+    EXPECT_EQ(again.readText("other", "privacy_url", "fallback"), "fallback");
+    // A hand-edited value loses only its surrounding blanks.
+    put(file, "[config]\nprivacy_url =   https://example.org/p  \n");
+    again.open();
+    EXPECT_EQ(again.readText("config", "privacy_url", "none"), "https://example.org/p");
+}
+
 TEST_F(Storage, IniMissingFileGivesDefaultsAndIsNotCreated) {
     IniFile ini(dir / "GameSettings.ini");
     ini.open();

@@ -1,0 +1,54 @@
+#include "menu/home_button.h"
+
+#include "controls/camera_gestures.h"
+#include "core/game.h"
+#include "menu/manual.h"
+
+namespace menu {
+
+void HomeButton_O::onCreate() { game().setOverlaySize(kOverlayWidth, kOverlayHeight); }
+
+void HomeButton_O::onLateUpdate() {
+    core::Game& game = this->game();
+    if (game.scene() == core::SceneId::Instructions) {
+        controls::ScrollVert(game);
+        return;
+    }
+    if (game.held(1))
+        controls::ZoomNscroll(*this);
+    else
+        controls::ScrollVert(game);
+    controls::CheckDoubleTap(game);
+    if (core::isSet(g().d_tap)) {
+        const double w = world().width;
+        const double h = w * g().screen_ratio;
+        world().view = {.x = 0, .y = 0, .width = w, .height = h, .portWidth = w, .portHeight = h};
+    }
+}
+
+void HomeButton_O::onOverlayDraw() {
+    core::Game& game = this->game();
+    canvas().sprite(platform::SpriteId::BackButton, 0, {kLeft, kTop});
+    if (!game.released(0)) return;
+    const core::Vec2 at = game.pointerOverlay(0);
+    if (at.x > kLeft && at.x < kRight && at.y > kTop && at.y < kBottom) {
+        game.playHaptic(kTapHaptic); // plays only while vibration is on
+        goBack();
+    }
+}
+
+void HomeButton_O::onKeyDown(int code) {
+    if (code == platform::kBackKey) goBack();
+}
+
+void HomeButton_O::goBack() {
+    core::Game& game = this->game();
+    if (game.scene() == core::SceneId::Instructions) {
+        world().forEach<Manual_O>([](Manual_O& page) { page.destroy(); });
+        game.goTo(core::SceneId::MainMenu);
+    } else {
+        game.goTo(core::SceneId::Instructions);
+    }
+}
+
+} // namespace menu
