@@ -31,7 +31,7 @@ struct Gesturer : core::Instance {
 class Camera : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.startIn(core::SceneId::Game1_desc_p1); // a scene with no controller of its own
+        h.startInBareScene();
         h.g().view_wmax = 7680;
         h.g().view_hmax = 7680 * 0.5625;
         h.world().view = {0, 0, 3840, 2160, 960, 540};

@@ -30,7 +30,7 @@ struct Launcher : core::Instance {
 class Launch : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.startIn(core::SceneId::Game1_desc_p1); // a scene with no controller of its own
+        h.startInBareScene();
         h.world().view = {0, 0, 2560, 1440, 320, 180};
         launcher = &h.world().create<Launcher>(0, 0);
     }

@@ -21,7 +21,7 @@ struct PointMass : core::Instance {
 
 struct PointMassWorld {
     explicit PointMassWorld(double size = 7680, std::uint64_t seed = 1) : h(seed) {
-        h.startIn(core::SceneId::Game1_desc_p1); // a scene with no controller of its own
+        h.startInBareScene();
         core::World& w = h.world();
         w.width = size;
         w.height = size;

@@ -12,7 +12,7 @@ struct SimWorld {
     static constexpr double kSize = 7680;
 
     explicit SimWorld(std::uint64_t seed = 1) : h(seed) {
-        h.startIn(core::SceneId::Game1_desc_p1); // a scene with no controller of its own
+        h.startInBareScene();
         core::World& w = h.world();
         w.width = kSize;
         w.height = kSize;

@@ -38,7 +38,8 @@ void DrivenInput::key(int code) {
     pending_.push_back({.action = platform::ScriptEvent::Action::Key, .code = code});
 }
 
-HeadlessGame::HeadlessGame(std::uint64_t seed, platform::DisplaySize display, const std::filesystem::path& data)
+HeadlessGame::HeadlessGame(std::uint64_t seed, platform::DisplaySize display, const std::filesystem::path& data,
+                           const std::filesystem::path& assets)
     : dataDir(data.empty() ? ownData.path() : data),
       system(display),
       game({.renderer = renderer,
@@ -48,7 +49,7 @@ HeadlessGame::HeadlessGame(std::uint64_t seed, platform::DisplaySize display, co
             .system = system,
             .effects = effects,
             .dataDir = dataDir,
-            .assetsDir = WHIRLIGO_ASSETS_DIR},
+            .assetsDir = assets.empty() ? std::filesystem::path(WHIRLIGO_ASSETS_DIR) : assets},
            seed) {}
 
 void HeadlessGame::startIn(core::SceneId scene) {
@@ -61,6 +62,13 @@ void HeadlessGame::startIn(core::SceneId scene) {
     else
         game.goTo(scene);
     run(1);
+}
+
+void HeadlessGame::startInBareScene() {
+    startIn(core::SceneId::Game1_desc_p1);
+    world().forEachInstance([](core::Instance& instance) { instance.destroy(); });
+    world().view = platform::View{};
+    game.setOverlaySize(g().gui_width, g().gui_height);
 }
 
 } // namespace test

@@ -46,12 +46,16 @@ private:
 
 struct HeadlessGame {
     explicit HeadlessGame(std::uint64_t seed = 1, platform::DisplaySize display = {1280, 720},
-                          const std::filesystem::path& dataDir = {});
+                          const std::filesystem::path& dataDir = {}, const std::filesystem::path& assetsDir = {});
 
     // Starts at the main menu.
     void start() { game.start(); }
     // Starts at the main menu, then enters `scene` at the end of the first frame.
     void startIn(core::SceneId scene);
+    // Starts in a scene with no instances and no controller of its own (a
+    // description screen emptied of what it holds), with the menu's overlay
+    // and a default view, for tests that bring their own instances.
+    void startInBareScene();
     void run(int frames = 1) {
         for (int i = 0; i < frames; ++i) game.runFrame();
     }
