@@ -51,7 +51,7 @@ constexpr std::array<DescriptionPage, 2> kPages{{
 
 constexpr core::Vec2 kPictureAt{80, 120};
 constexpr core::Vec2 kTitleAt{250, 140};
-constexpr core::Vec2 kTextAt{80, 290};
+constexpr core::Vec2 kTextAt{80, 275};
 constexpr double kTitleScale = 3;
 constexpr double kTextScale = 1.4;
 
