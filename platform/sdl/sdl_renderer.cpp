@@ -207,6 +207,15 @@ void SdlRenderer::highScores(Space space, Rect rect, const std::vector<HighScore
     const SpaceMap& m = map(space);
     const int pixels = std::clamp(static_cast<int>(std::lround(kTextUnits * scale * m.scaleY)), TextCache::kMinPixels,
                                   TextCache::kMaxPixels);
+    if (rows.empty()) {
+        // An empty table says so, dimmed, rather than showing a blank panel.
+        const std::string note = "No high scores yet";
+        const TextCache::Rendered* r = texts_.get(note, pixels, frame_);
+        const double width = r != nullptr ? r->width * kTextUnits / pixels * scale : 0;
+        const Vec2 at{(rect.x1 + rect.x2 - width) / 2, (rect.y1 + rect.y2 - rowHeight) / 2};
+        text(space, {.text = note, .position = at, .xscale = scale, .yscale = scale, .colour = colour});
+        return;
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double y = rect.y1 + rowHeight * static_cast<double>(i);
         text(space, {.text = rows[i].name, .position = {rect.x1, y}, .xscale = scale, .yscale = scale, .colour = colour});
