@@ -5,6 +5,7 @@
 #include "core/globals_kind.h"
 #include "core/world.h"
 #include "director/runtime_data_manager.h"
+#include "hud/draw_gui.h"
 #include "menu/game_description.h"
 #include "menu/home_button.h"
 #include "menu/manual.h"
@@ -102,7 +103,7 @@ void setUpAreana01(World& world) {
     world.create<sim::planet01_O>(w / 2, h / 2);
     world.create<director::RuntimeDataManager>(0, 0);
     world.create<sim::Create_objs>(0, 0);
-    // Then the status overlay (DrawGUI_O) at (0, 0).
+    world.create<hud::DrawGUI_O>(0, 0);
 }
 
 void setUpAreana02(World& world) {
@@ -115,7 +116,7 @@ void setUpAreana02(World& world) {
     for (const Vec2 at : starPositions(world.game().globals(), w, h)) world.create<sim::planet01_O>(at.x, at.y);
     world.create<director::RuntimeDataManager>(0, 0);
     world.create<sim::Create_objs>(0, 0);
-    // Then the status overlay (DrawGUI_O) at (0, 0).
+    world.create<hud::DrawGUI_O>(0, 0);
     setAnchorToWorldCentre(world);
 }
 
@@ -127,8 +128,9 @@ void setUpAreana03(World& world) {
     setArenaBackground(world, platform::kBlack, 0.4);
     world.create<sim::planet01_O>(w / 2, h / 2);
     world.create<director::RuntimeDataManager>(0, 0);
-    // Then the status overlay (DrawGUI_O) at (0, 0), and the deflector
-    // controller (DeflectorControl_O) at the star's centre of mass.
+    world.create<hud::DrawGUI_O>(0, 0);
+    // Then the deflector controller (DeflectorControl_O) at the star's centre
+    // of mass.
     setAnchorToWorldCentre(world);
 }
 
@@ -139,8 +141,10 @@ void setUpAreana04(World& world) {
     const double h = world.height;
     setArenaView(world, 2, {-w / 2 - w / 8, -h / 16});
     setArenaBackground(world, settingsBackground(world), 0.5);
-    // Star placement (config_ctrl at (100, 300)), then the status overlay at
-    // (0, 0). Placement creates the director and the asteroid field when it ends.
+    // Star placement (config_ctrl at (100, 300)) comes first, before the
+    // status overlay; placement creates the director and the asteroid field
+    // when it ends.
+    world.create<hud::DrawGUI_O>(0, 0);
     setAnchorToWorldCentre(world);
 }
 
