@@ -17,8 +17,9 @@ while read -r _ _ sx sy; do
     [ "$(field "$around" brightest)" -ge 200 ] || fail "no star drawn at ($sx, $sy): $around"
 done <<<"$stars"
 # Left of the world (the view is twice its width) only the background colour
-# shows: the starfield covers the world and no more.
-outside="$("$png_probe" "$scratch/whirligo.png" region 0 0 200 720)"
+# shows: the starfield covers the world and no more. The palette bar and the
+# status line stand in the left 150 and the top 80 window pixels.
+outside="$("$png_probe" "$scratch/whirligo.png" region 150 80 300 720)"
 echo "outside the world: $outside"
 [ "$(field "$outside" colours)" -eq 1 ] || fail "the starfield spills out of the world: $outside"
 inside="$("$png_probe" "$scratch/whirligo.png" region 400 100 600 300)"
