@@ -15,8 +15,8 @@ namespace bench {
 namespace {
 
 bool isStar(core::Kind kind) {
-    return kind == core::Kind::planet01_O || kind == core::Kind::RedGiant || kind == core::Kind::RedDwarf ||
-           kind == core::Kind::WhiteDwarf || kind == core::Kind::BlackHole;
+    return kind == sim::planet01_O::kKind || kind == sim::RedGiant::kKind || kind == sim::RedDwarf::kKind ||
+           kind == sim::WhiteDwarf::kKind || kind == sim::BlackHole::kKind;
 }
 
 struct Circle {

@@ -34,6 +34,9 @@ public:
     Instance& operator=(const Instance&) = delete;
     virtual ~Instance() = default;
 
+    // The root of the kind chain: no kind of its own (see core/kind.h).
+    static constexpr Kind kKind = nullptr;
+    using KindClass = Instance;
     virtual Kind kind() const = 0;
 
     InstanceId id() const { return id_; }
@@ -138,6 +141,7 @@ private:
     // with none, which most of them are.
     std::uint16_t armed_ = 0;
     platform::BodyId body_ = 0;
+    std::uint16_t kindSlot_ = 0; // the world's dense index of kind()
 };
 
 // Pointer 0 strictly inside the instance's sprite box (from its position, the

@@ -17,9 +17,7 @@ using core::InstanceId;
 using core::Kind;
 
 // A kind that logs what its handlers do, into a log the test owns.
-struct Logger : Instance {
-    static constexpr Kind kKind = Kind::TestKindA;
-    Kind kind() const override { return kKind; }
+struct Logger : public core::KindOf<Logger, Instance, "Logger"> {
 
     std::vector<std::string>* log = nullptr;
     std::string name;
@@ -43,14 +41,10 @@ struct Logger : Instance {
     void onDestroy() override { note("destroy"); }
 };
 
-struct ChildLogger : Logger {
-    static constexpr Kind kKind = Kind::TestKindB;
-    Kind kind() const override { return kKind; }
+struct ChildLogger : public core::KindOf<ChildLogger, Logger, "ChildLogger"> {
 };
 
-struct Other : Instance {
-    static constexpr Kind kKind = Kind::TestKindC;
-    Kind kind() const override { return kKind; }
+struct Other : public core::KindOf<Other, Instance, "Other"> {
     int created = 0;
     void onCreate() override { created = 7; }
 };

@@ -18,9 +18,7 @@
 namespace {
 
 // A body without a physics shape: its centre of mass is exactly its position.
-struct Probe : sim::HasGravity_PO {
-    static constexpr core::Kind kKind = core::Kind::TestKindA;
-    core::Kind kind() const override { return kKind; }
+struct Probe : public core::KindOf<Probe, sim::HasGravity_PO, "Probe"> {
 };
 
 class Zones : public ::testing::Test {

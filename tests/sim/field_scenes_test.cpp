@@ -34,10 +34,10 @@ TEST_P(FieldScenes, OpenWithBeltsThatDriftAndAreToppedUp) {
     // Stars, the director, then the field, whose belts follow it.
     std::vector<Kind> order;
     h.world().forEachInstance([&order](core::Instance& i) { order.push_back(i.kind()); });
-    const auto field = std::find(order.begin(), order.end(), Kind::Create_objs);
+    const auto field = std::find(order.begin(), order.end(), sim::Create_objs::kKind);
     ASSERT_NE(field, order.end());
-    EXPECT_EQ(*(field - 1), Kind::RuntimeDataManager);
-    EXPECT_EQ(*(field + 1), Kind::Asteroid_CO);
+    EXPECT_EQ(*(field - 1), director::RuntimeDataManager::kKind);
+    EXPECT_EQ(*(field + 1), sim::Asteroid_CO::kKind);
     EXPECT_EQ(h.world().count<sim::Asteroid_CO>(), 12u) << "3 belts of ceil(10 / 3)";
 
     h.run(1);

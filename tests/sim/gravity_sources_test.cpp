@@ -100,9 +100,7 @@ struct Comparer {
 
 // Compares in its own late update, where the step keeps its snapshot of the
 // sources between bodies; kills a source half-way.
-struct LateChecker : core::Instance {
-    static constexpr core::Kind kKind = core::Kind::TestKindC;
-    core::Kind kind() const override { return kKind; }
+struct LateChecker : public core::KindOf<LateChecker, core::Instance, "LateChecker"> {
     Comparer comparer;
     core::InstanceId victim;
     void onLateUpdate() override {

@@ -10,9 +10,7 @@
 namespace test {
 
 // A star's mass on a circle, registered in planetList; no contact handlers.
-struct PointMass : core::Instance {
-    static constexpr core::Kind kKind = core::Kind::TestKindA;
-    core::Kind kind() const override { return kKind; }
+struct PointMass : public core::KindOf<PointMass, core::Instance, "PointMass"> {
     void onCreate() override {
         bindFixture({.shape = platform::CircleShape{.radius = 50}, .density = 17000, .restitution = 0, .group = 1});
         g().planetList.push_back(id());
