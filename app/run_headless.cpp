@@ -1,3 +1,4 @@
+#include "scenes/scene_table.h"
 #include "app/session.h"
 #include "platform/headless/recording.h"
 #include "platform/input_script.h"
@@ -23,7 +24,7 @@ int runHeadless(const Options& options) {
                      .effects = effects,
                      .dataDir = platform::dataDirectory(options.dataDir),
                      .assetsDir = WHIRLIGO_ASSETS_DIR},
-                    options.seed);
+                    scenes::sceneTable(), options.seed);
     startGame(game, options);
     for (long f = 0; f < *options.frames && !game.ended(); ++f) game.runFrame();
     if (options.dump && !writeDump(game, *options.dump)) return 1;

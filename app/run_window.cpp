@@ -2,6 +2,7 @@
 // and a loop that runs one iteration per call, at 30 game frames per second
 // whatever the display's refresh.
 
+#include "scenes/scene_table.h"
 #include "app/session.h"
 #include "platform/input_script.h"
 #include "platform/sdl/frame_clock.h"
@@ -132,7 +133,7 @@ int runWindowed(const Options& options) {
                      .effects = platform.effects(),
                      .dataDir = platform::dataDirectory(options.dataDir),
                      .assetsDir = WHIRLIGO_ASSETS_DIR},
-                    seed);
+                    scenes::sceneTable(), seed);
     startGame(game, options);
     WindowLoop loop(options, platform, game, recordStream);
     while (loop.step()) {

@@ -4,6 +4,7 @@
 // benchmark times is then the game's own work.
 
 #include "core/game.h"
+#include "scenes/scene_table.h"
 #include "platform/headless/recording.h"
 
 #include <filesystem>
@@ -44,7 +45,7 @@ struct BenchGame {
                 .effects = effects,
                 .dataDir = dataDir,
                 .assetsDir = {}},
-               1) {}
+               scenes::sceneTable(), 1) {}
 
     NullRenderer renderer;
     NoInput input;

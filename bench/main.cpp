@@ -6,7 +6,7 @@
 #include "bench/bare_world.h"
 #include "bench/bench_game.h"
 #include "bench/heavy_state.h"
-#include "core/scenes.h"
+#include "scenes/scene_table.h"
 #include "sim/bodies.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kWarmUp; ++i) b.game.runFrame();
     const double buildSeconds = secondsSince(buildStart);
 
-    const platform::PhysicsWorldDef& def = *core::sceneInfo(core::SceneId::Areana04).physics;
+    const platform::PhysicsWorldDef& def = *scenes::sceneInfo(core::SceneId::Areana04).physics;
     bench::BareWorld bare(world, def);
 
     std::printf("whirligo_bench: sandbox, MASSIVE world on CRAZY; physics %d updates a frame at %d Hz, %d iterations\n",

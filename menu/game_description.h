@@ -4,7 +4,7 @@
 // describes follows from the scene it stands in.
 
 #include "core/instance.h"
-#include "core/scenes.h"
+#include "core/scene.h"
 
 #include <string_view>
 

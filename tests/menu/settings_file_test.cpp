@@ -2,6 +2,7 @@
 // hand-edited file is read, and that the settings survive a restart.
 
 #include "tests/menu/menu_steps.h"
+#include "scenes/scene_table.h"
 #include "menu/radio_boxes.h"
 #include "menu/toggle_boxes.h"
 
@@ -238,7 +239,7 @@ TEST(SettingsFile, OnIosVibrateEnableIsNeitherReadNorWritten) {
                      .effects = effects,
                      .dataDir = data.path(),
                      .assetsDir = WHIRLIGO_ASSETS_DIR},
-                    1);
+                    scenes::sceneTable(), 1);
     game.start();
     EXPECT_EQ(menu::findBox(game.world(), menu::Vibrate::kKind), nullptr);
     EXPECT_EQ(game.globals().vibrate, 1);

@@ -1,6 +1,7 @@
 // The arenas with an asteroid field, as they open and run: scenes 1 and 2
 // with their belts, and a comet launched in scene 1.
 
+#include "scenes/scene_table.h"
 #include "core/game.h"
 #include "core/geometry.h"
 #include "director/runtime_data_manager.h"
@@ -59,7 +60,7 @@ TEST_P(FieldScenes, OpenWithBeltsThatDriftAndAreToppedUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, FieldScenes, ::testing::Values(SceneId::Areana01, SceneId::Areana02),
-                         [](const auto& info) { return std::string(core::sceneInfo(info.param).name); });
+                         [](const auto& info) { return std::string(scenes::sceneInfo(info.param).name); });
 
 // A comet launched by a drag in scene 1, 600 above the star and racing to the
 // right: its tail points away from the star, and it wears as it passes.

@@ -4,6 +4,7 @@
 // its own, and stand-in stars that attract, sit in planetList and swallow
 // nothing, so a test sees only the kinds it creates itself.
 
+#include "scenes/scene_table.h"
 #include "core/game.h"
 #include "tests/support/headless_game.h"
 
@@ -24,7 +25,7 @@ struct PointMassWorld {
         w.width = size;
         w.height = size;
         w.view = {0, 0, size, size * 0.5625, size / 8, size * 0.5625 / 8};
-        w.createPhysics(*core::sceneInfo(core::SceneId::Areana04).physics);
+        w.createPhysics(*scenes::sceneInfo(core::SceneId::Areana04).physics);
     }
     core::World& world() { return h.world(); }
     core::GameGlobals& g() { return h.g(); }

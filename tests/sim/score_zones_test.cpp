@@ -1,7 +1,7 @@
 // Score zones: a quarter point times the multiplier for each new quadrant of
 // the bearing to a centre; the boundaries, the slots and their flags.
 
-#include "director/score_zones.h"
+#include "sim/score_zones.h"
 #include "sim/bodies.h"
 #include "sim/gravity.h"
 #include "sim/stars.h"
@@ -28,13 +28,13 @@ protected:
         const double a = deg * std::numbers::pi / 180;
         probe.x = centre.x - kRadius * std::cos(a);
         probe.y = centre.y + kRadius * std::sin(a);
-        director::ScoreZones(probe, centre, slot, kindCode);
+        sim::ScoreZones(probe, centre, slot, kindCode);
     }
     // Bearings exactly on a boundary need exact positions.
     void checkExactly(double dx, double dy) {
         probe.x = centre.x + dx;
         probe.y = centre.y + dy;
-        director::ScoreZones(probe, centre, 0, 0);
+        sim::ScoreZones(probe, centre, 0, 0);
     }
     double score() { return s.g().game_score; }
     std::vector<double> flags() { return {probe.sectors.begin(), probe.sectors.begin() + 4}; }
@@ -62,7 +62,7 @@ TEST_P(FullTurn, IsWorthTheMultiplierEitherWay) {
             const double a = deg * std::numbers::pi / 180;
             probe.x = centre.x - 300 * std::cos(a);
             probe.y = centre.y + 300 * std::sin(a);
-            director::ScoreZones(probe, centre, 0, GetParam().kindCode);
+            sim::ScoreZones(probe, centre, 0, GetParam().kindCode);
         };
         checkAt(225); // middle of quadrant 3: the first check scores at once
         EXPECT_EQ(s.g().game_score, 0.25 * GetParam().multiplier);
