@@ -78,7 +78,9 @@ public:
     double physicsRotation() const; // degrees, clockwise on the screen
     void setPhysicsRotation(double degrees);
     void setPhysicsPosition(Vec2 position); // moves the body and the instance
-    // A force in newtons at a world point, held through the next advance.
+    // A force in newtons at a world point. The forces of a frame are summed
+    // and given to the body as one impulse (sum x the frame's time) at the
+    // start of the next advance, whose updates then only drift.
     void applyForce(Vec2 force, Vec2 point);
     void applyForceAtCentre(Vec2 force) { applyForce(force, centreOfMass()); }
 
