@@ -4,8 +4,8 @@
 // benchmark times is then the game's own work.
 
 #include "core/game.h"
-#include "scenes/scene_table.h"
 #include "platform/headless/recording.h"
+#include "scenes/scene_table.h"
 
 #include <filesystem>
 

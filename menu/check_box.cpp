@@ -2,8 +2,8 @@
 
 #include "core/field_writer.h"
 #include "core/game.h"
-#include "menu/kind_table.h"
 #include "menu/colour_channels.h"
+#include "menu/kind_table.h"
 #include "menu/open_manual.h"
 #include "menu/radio_boxes.h"
 #include "menu/toggle_boxes.h"

@@ -1,7 +1,6 @@
 #include "scenes/scene_table.h"
 
 #include "controls/camera_gestures.h"
-
 #include "core/game.h"
 #include "core/game_over_anchor.h"
 #include "core/globals_kind.h"

@@ -4,8 +4,8 @@
 #include "core/game.h"
 #include "sim/bodies.h"
 #include "sim/body_kinds.h"
-#include "sim/gravity.h"
 #include "sim/commet.h"
+#include "sim/gravity.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 
 #include "director/runtime_data_manager.h"
 #include "sim/bodies.h"
+#include "sim/commet.h"
 #include "sim/stars.h"
 #include "tests/support/headless_game.h"
-#include "sim/commet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The status overlay: the overlay's size per scene, the one palette bar, and
 // the status line's credit icons, round and score.
 
-#include "scenes/scene_table.h"
 #include "hud/draw_gui.h"
+#include "scenes/scene_table.h"
 #include "tests/hud/hud_fixture.h"
 
 #include <ostream>

@@ -2,10 +2,10 @@
 // they set every late update and their order, the vibration box, the labels
 // and "INFO".
 
-#include "tests/menu/menu_steps.h"
 #include "menu/open_manual.h"
 #include "menu/radio_boxes.h"
 #include "menu/toggle_boxes.h"
+#include "tests/menu/menu_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // taken as the value 60 frames after it was last held, "Set Colour" gives the
 // mix to the chosen targets, and the picker is modal while a slider is open.
 
-#include "menu/slider.h"
-#include "tests/menu/menu_steps.h"
 #include "menu/radio_boxes.h"
+#include "menu/slider.h"
 #include "menu/toggle_boxes.h"
+#include "tests/menu/menu_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // the back key, the high-score table and the double tap that shows the whole
 // menu again.
 
-#include "menu/game_buttons.h"
-#include "menu/quit_button.h"
-#include "tests/menu/menu_steps.h"
-#include "menu/open_manual.h"
-#include "menu/menu_button.h"
-#include "menu/colour_fields.h"
-#include "menu/radio_boxes.h"
 #include "core/globals_kind.h"
-#include "menu/toggle_boxes.h"
+#include "menu/colour_fields.h"
+#include "menu/game_buttons.h"
+#include "menu/menu_button.h"
+#include "menu/open_manual.h"
+#include "menu/quit_button.h"
+#include "menu/radio_boxes.h"
 #include "menu/set_colour.h"
+#include "menu/toggle_boxes.h"
+#include "tests/menu/menu_steps.h"
 
 #include <gtest/gtest.h>
 

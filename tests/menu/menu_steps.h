@@ -4,10 +4,10 @@
 
 #include "core/game.h"
 #include "menu/check_box.h"
-#include "tests/support/headless_game.h"
 #include "menu/open_manual.h"
 #include "menu/radio_boxes.h"
 #include "menu/toggle_boxes.h"
+#include "tests/support/headless_game.h"
 
 #include <filesystem>
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The settings file: what a first start writes, how a missing, damaged or
 // hand-edited file is read, and that the settings survive a restart.
 
-#include "tests/menu/menu_steps.h"
-#include "scenes/scene_table.h"
 #include "menu/radio_boxes.h"
 #include "menu/toggle_boxes.h"
+#include "scenes/scene_table.h"
+#include "tests/menu/menu_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The scene set-ups: world size, view, port, background and the "GAME OVER"
 // anchor of each arena, for the three world sizes and other display shapes.
 
-#include "scenes/scene_table.h"
 #include "core/game.h"
+#include "scenes/scene_table.h"
 #include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // the world and the off-view marker.
 
 #include "sim/bodies.h"
+#include "sim/commet.h"
 #include "sim/stars.h"
 #include "tests/sim/sim_world.h"
-#include "sim/commet.h"
 
 #include <gtest/gtest.h>
 

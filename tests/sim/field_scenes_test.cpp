@@ -1,10 +1,10 @@
 // The arenas with an asteroid field, as they open and run: scenes 1 and 2
 // with their belts, and a comet launched in scene 1.
 
-#include "scenes/scene_table.h"
 #include "core/game.h"
 #include "core/geometry.h"
 #include "director/runtime_data_manager.h"
+#include "scenes/scene_table.h"
 #include "sim/asteroid_field.h"
 #include "sim/bodies.h"
 #include "sim/commet.h"

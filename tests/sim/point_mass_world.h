@@ -4,8 +4,8 @@
 // its own, and stand-in stars that attract, sit in planetList and swallow
 // nothing, so a test sees only the kinds it creates itself.
 
-#include "scenes/scene_table.h"
 #include "core/game.h"
+#include "scenes/scene_table.h"
 #include "tests/support/headless_game.h"
 
 namespace test {

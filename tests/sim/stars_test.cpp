@@ -3,9 +3,9 @@
 
 #include "core/game_over_anchor.h"
 #include "sim/bodies.h"
+#include "sim/commet.h"
 #include "sim/stars.h"
 #include "tests/sim/sim_world.h"
-#include "sim/commet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "scenes/scene_table.h"
 #include "tests/support/headless_game.h"
+
+#include "scenes/scene_table.h"
 
 #include <random>
 #include <unistd.h>
