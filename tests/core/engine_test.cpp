@@ -231,6 +231,28 @@ TEST_F(Engine, CountingAKindIncludesKindsBuiltOnIt) {
     EXPECT_EQ(visited, 2);
 }
 
+// A kind's tag and parent come from its class: the chain find and count walk
+// is the class hierarchy, and a helper class between kinds is not a kind.
+struct SharedBehaviour : Logger {};
+struct BuiltOnHelper : public core::KindOf<BuiltOnHelper, SharedBehaviour, "BuiltOnHelper"> {};
+static_assert(core::IsKind<Logger> && core::IsKind<BuiltOnHelper>);
+static_assert(!core::IsKind<SharedBehaviour>, "World::find<SharedBehaviour> must not compile");
+static_assert(BuiltOnHelper::kKind->parent == Logger::kKind);
+static_assert(core::isKindOf(ChildLogger::kKind, Logger::kKind) && !core::isKindOf(Logger::kKind, ChildLogger::kKind));
+
+TEST_F(Engine, FindingAKindFollowsTheClassHierarchy) {
+    const InstanceId logger = make("a").id();
+    const InstanceId child = h.world().create<ChildLogger>(0, 0).id();
+    const InstanceId viaHelper = h.world().create<BuiltOnHelper>(0, 0).id();
+    EXPECT_NE(h.world().find<Logger>(child), nullptr);
+    EXPECT_NE(h.world().find<Logger>(viaHelper), nullptr);
+    EXPECT_EQ(h.world().find<ChildLogger>(logger), nullptr);
+    EXPECT_EQ(h.world().find<ChildLogger>(viaHelper), nullptr);
+    EXPECT_EQ(h.world().find<Other>(child), nullptr);
+    EXPECT_EQ(h.world().count<Logger>(), 3u);
+    EXPECT_EQ(core::kindName(h.world().get(viaHelper)->kind()), "BuiltOnHelper");
+}
+
 TEST_F(Engine, SceneChangeTakesEffectAtTheEndOfTheFrameWithoutDestroyHandlers) {
     Logger& a = make("a");
     a.hook = [&](Logger&, const char* phase) {
