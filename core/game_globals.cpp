@@ -81,6 +81,7 @@ constexpr std::array kNumbers{
     GlobalNumber{"set_blue", &G::set_blue},
     GlobalNumber{"sound", &G::sound},
     GlobalNumber{"vibrate", &G::vibrate},
+    GlobalNumber{"aim_preview", &G::aim_preview},
     GlobalNumber{"gmo_posx", &G::gmo_posx},
     GlobalNumber{"gmo_posy", &G::gmo_posy},
     GlobalNumber{"gmo_step", &G::gmo_step},

@@ -110,6 +110,9 @@ struct GameGlobals {
     double set_red = 0, set_green = 0, set_blue = 0;
     double sound = 0;
     double vibrate = 0;
+    // 1 while the menu's "AIM" box is on: a launch being dragged shows the
+    // path the body would take. Drawing only.
+    double aim_preview = 0;
 
     // "GAME OVER" anchor.
     double gmo_posx = 0;

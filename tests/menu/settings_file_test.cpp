@@ -44,7 +44,7 @@ std::map<std::string, std::string> configSection(const std::string& text) {
 constexpr const char* kAllKeys[] = {
     "red_idx", "green_idx", "blue_idx", "black_bkg", "colour1_bkg", "c_colour1", "c_objects", "c_objects2",
     "c_deflector", "vibrate", "vibrate_enable", "sound", "sound_enable", "easy", "hard", "Vhard", "small",
-    "medium", "large", "obj_colour", "obj_colour2", "def_colour"};
+    "medium", "large", "obj_colour", "obj_colour2", "def_colour", "aim"};
 
 TEST(SettingsFile, FirstStartUsesTheDefaultsAndWritesEveryKey) {
     test::HeadlessGame h;
@@ -62,7 +62,7 @@ TEST(SettingsFile, FirstStartUsesTheDefaultsAndWritesEveryKey) {
 
     h.run(1);
     const auto keys = configSection(readSettings(h));
-    EXPECT_EQ(keys.size(), 22u);
+    EXPECT_EQ(keys.size(), 23u);
     for (const char* key : kAllKeys) {
         ASSERT_TRUE(keys.contains(key)) << key;
         const bool one = std::string_view(key) == "easy" || std::string_view(key) == "small" ||
@@ -102,7 +102,7 @@ TEST_P(DamagedSettings, AreReadValueByValue) {
     h.run(1);
     for (const auto& [name, value] : c.globals) EXPECT_DOUBLE_EQ(global(h, name), value) << name;
     // The file is whole again after the first frame.
-    EXPECT_EQ(configSection(readSettings(h)).size(), 22u);
+    EXPECT_EQ(configSection(readSettings(h)).size(), 23u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,7 +248,7 @@ TEST(SettingsFile, OnIosVibrateEnableIsNeitherReadNorWritten) {
     std::stringstream text;
     text << in.rdbuf();
     const auto keys = configSection(text.str());
-    EXPECT_EQ(keys.size(), 21u);
+    EXPECT_EQ(keys.size(), 22u);
     EXPECT_FALSE(keys.contains("vibrate_enable"));
     EXPECT_DOUBLE_EQ(std::stod(keys.at("vibrate")), 1);
 }
