@@ -1,5 +1,6 @@
 #include "hud/draw_gui.h"
 
+#include "controls/aim_preview.h"
 #include "core/game.h"
 #include "hud/gui_bar.h"
 
@@ -60,6 +61,8 @@ void DrawGUI_O::sizeOverlay() {
     g.gui_height = width * g.screen_ratio;
     game().setOverlaySize(g.gui_width, g.gui_height);
 }
+
+void DrawGUI_O::onFrontDraw() { controls::drawAimPreview(*this); }
 
 void DrawGUI_O::onOverlayFrontDraw() {
     core::Canvas& canvas = this->canvas();

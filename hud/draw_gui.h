@@ -29,7 +29,10 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
-    void onDraw() override {} // nothing in the world
+    void onDraw() override {} // nothing in the world but the aim preview
+    // The aim preview, over the world, while a launch is dragged (the "AIM"
+    // setting).
+    void onFrontDraw() override;
     void onOverlayFrontDraw() override;
 
 private:

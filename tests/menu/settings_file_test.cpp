@@ -200,6 +200,27 @@ TEST(SettingsFile, SettingsSurviveARestartOfTheProgram) {
     EXPECT_EQ(second.g().obj_colour, 1);
 }
 
+// "aim" came after the other keys: a file written before it reads as off,
+// and a tap on "AIM" turns the preview on, in the file and in the game.
+TEST(SettingsFile, AnOlderFileWithoutAimReadsAsOff) {
+    test::HeadlessGame h;
+    menu_test::writeSettings(h, "[config]\neasy=0\nhard=1\nsmall=1\nblack_bkg=1\n");
+    h.start();
+    h.run(1);
+    EXPECT_FALSE(isOn(h, menu::AIM::kKind));
+    EXPECT_EQ(h.g().aim_preview, 0);
+    EXPECT_EQ(configSection(readSettings(h)).at("aim"), "0");
+    menu_test::tapBox(h, menu::AIM::kKind);
+    EXPECT_TRUE(isOn(h, menu::AIM::kKind));
+    EXPECT_EQ(h.g().aim_preview, 1);
+    h.run(1);
+    EXPECT_EQ(configSection(readSettings(h)).at("aim"), "1");
+    // Entering the menu again sets the globals up anew; the box restores it.
+    h.game.goTo(core::SceneId::MainMenu);
+    h.run(2);
+    EXPECT_EQ(h.g().aim_preview, 1);
+}
+
 TEST(SettingsFile, ReturningToTheMenuReadsTheFileAgain) {
     test::HeadlessGame h;
     h.start();
