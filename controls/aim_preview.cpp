@@ -11,8 +11,8 @@
 namespace controls {
 namespace {
 
-// Three seconds ahead, at 30 frames a second.
-constexpr int kPreviewFrames = 90;
+// Four seconds ahead, at 30 frames a second: most of a close orbit.
+constexpr int kPreviewFrames = 120;
 // The engine moves a body at most 2 metres in one update (32 px/m).
 constexpr double kMaxUpdateTranslation = 64;
 // How near a path may come to a source, as a share of its sprite's side: a
@@ -26,7 +26,7 @@ constexpr double kCometDamping = 0.1;
 // The path's look: bright at the finger, fading out ahead, 2 pixels wide, with
 // a mark at each whole second.
 constexpr platform::Colour kNear = platform::makeColour(170, 230, 255);
-constexpr platform::Colour kFar = platform::makeColour(30, 50, 80);
+constexpr platform::Colour kFar = platform::makeColour(50, 90, 140);
 constexpr double kLinePixels = 2;
 constexpr double kMarkPixels = 4;
 
