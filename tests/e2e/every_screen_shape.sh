@@ -139,6 +139,28 @@ for size in 2400x1080 1280x720 1024x768; do
     [ "$(field "$round" brightest)" -ge 200 ] || fail "$size: no round drawn: $round"
 done
 
+# ---- an off-view marker shows whole at the window's edge ----
+cat >"$scratch/fling.txt" <<'SCRIPT'
+# a launch to the right, out of the view but not out of the world
+30 press 0 1100 360
+35 move 0 1115 360
+40 move 0 1130 360
+44 move 0 1150 360
+45 release 0 1150 360
+SCRIPT
+on_display "$program" --scene 1 --seed 3 --frames 110 --data-dir "$scratch" --input "$scratch/fling.txt" \
+    --screenshot 110 "$scratch/marker.png" --dump "$scratch/marker.json" >"$scratch/log.txt" 2>&1 ||
+    { cat "$scratch/log.txt"; fail "the marker run failed"; }
+cp "$scratch/marker.png" "$shots/every_screen_shape_marker.png"
+read -r bx _ <<<"$("$dump_probe" "$scratch/marker.json" where Object01_CO 1280 720)"
+[ -n "$bx" ] && [ "${bx%.*}" -gt 5760 ] || fail "the body did not leave the view: $bx"
+# The marker (a round 32-pixel sprite, about 11 window pixels in scene 1)
+# shows whole against the right edge: as wide as it is high, where a marker
+# centred on the edge shows only its left half.
+read -r mw mh <<<"$("$png_probe" "$scratch/marker.png" extent 1240 340 1280 380 60)"
+echo "marker: $mw x $mh"
+[ "$mh" -ge 6 ] && [ "$mw" -ge $((mh - 1)) ] || fail "the off-view marker is cut by the window's edge: $mw x $mh"
+
 # ---- the aim preview: a held drag in scene 1 draws the path ahead ----
 cat >"$scratch/hold.txt" <<'SCRIPT'
 # a slow drag to the left, held at (960, 190) from frame 60 on
