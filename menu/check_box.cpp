@@ -52,7 +52,7 @@ constexpr std::array<BoxLabel, 15> kLabels{{
 
 // The swatch of a colour target, from the box's top-left corner: after the
 // longest label ("DEFLECTOR"), before the colour fields at x + 125.
-constexpr platform::Rect kSwatch{94, 4, 106, 16};
+constexpr platform::Rect kSwatch{97, 4, 109, 16};
 constexpr platform::Colour kSwatchEdge = platform::makeColour(70, 80, 106);
 
 } // namespace
