@@ -49,7 +49,8 @@ void GUI_Bar_O::onOverlayDraw() {
     const bool homeHeld = game.held(0) && kHomeBox.containsStrictly(game.pointerOverlay(0));
     canvas.sprite(homeHeld ? SpriteId::Home2_S : SpriteId::Home_S, 0, kHomeAt);
     handlePointer();
-    canvas.textColoured({2, 8}, "QUIT", platform::kWhite, 0.95, 1);
+    // Narrowed to about 27 units, so that it stays inside the 32-unit button.
+    canvas.textColoured({2, 8}, "QUIT", platform::kWhite, 0.78, 0.95);
 
     const core::GameGlobals& g = this->g();
     if (core::isSet(g.world_config)) {

@@ -11,6 +11,7 @@
 #include "menu/home_button.h"
 #include "menu/manual.h"
 #include "menu/menu_button.h"
+#include "menu/menu_view.h"
 #include "sim/asteroid_field.h"
 #include "sim/stars.h"
 
@@ -84,10 +85,11 @@ void setUpMainMenu(World& world) {
     Game& game = world.game();
     world.create<Globals>(0, 0);
     GameGlobals& g = game.globals();
-    const double w = world.width;
-    g.view_wmax = w;
-    g.view_hmax = g.screen_ratio * w;
-    world.view = {0, 0, w, g.screen_ratio * w, w, g.screen_ratio * w};
+    // The whole width, or on a display wider than the design the whole
+    // height; the zoom limits are that view.
+    world.view = menu::wholeMenuView(world.width, world.height, g.screen_ratio);
+    g.view_wmax = world.view.width;
+    g.view_hmax = world.view.height;
     game.setOverlaySize(g.gui_width, g.gui_height);
     world.background = platform::kBlack;
     world.backgroundLayer = SpriteId::MenuBackground_S;

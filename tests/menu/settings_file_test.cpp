@@ -44,7 +44,7 @@ std::map<std::string, std::string> configSection(const std::string& text) {
 constexpr const char* kAllKeys[] = {
     "red_idx", "green_idx", "blue_idx", "black_bkg", "colour1_bkg", "c_colour1", "c_objects", "c_objects2",
     "c_deflector", "vibrate", "vibrate_enable", "sound", "sound_enable", "easy", "hard", "Vhard", "small",
-    "medium", "large", "obj_colour", "obj_colour2", "def_colour"};
+    "medium", "large", "obj_colour", "obj_colour2", "def_colour", "aim"};
 
 TEST(SettingsFile, FirstStartUsesTheDefaultsAndWritesEveryKey) {
     test::HeadlessGame h;
@@ -62,7 +62,7 @@ TEST(SettingsFile, FirstStartUsesTheDefaultsAndWritesEveryKey) {
 
     h.run(1);
     const auto keys = configSection(readSettings(h));
-    EXPECT_EQ(keys.size(), 22u);
+    EXPECT_EQ(keys.size(), 23u);
     for (const char* key : kAllKeys) {
         ASSERT_TRUE(keys.contains(key)) << key;
         const bool one = std::string_view(key) == "easy" || std::string_view(key) == "small" ||
@@ -102,7 +102,7 @@ TEST_P(DamagedSettings, AreReadValueByValue) {
     h.run(1);
     for (const auto& [name, value] : c.globals) EXPECT_DOUBLE_EQ(global(h, name), value) << name;
     // The file is whole again after the first frame.
-    EXPECT_EQ(configSection(readSettings(h)).size(), 22u);
+    EXPECT_EQ(configSection(readSettings(h)).size(), 23u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,6 +200,27 @@ TEST(SettingsFile, SettingsSurviveARestartOfTheProgram) {
     EXPECT_EQ(second.g().obj_colour, 1);
 }
 
+// "aim" came after the other keys: a file written before it reads as off,
+// and a tap on "AIM" turns the preview on, in the file and in the game.
+TEST(SettingsFile, AnOlderFileWithoutAimReadsAsOff) {
+    test::HeadlessGame h;
+    menu_test::writeSettings(h, "[config]\neasy=0\nhard=1\nsmall=1\nblack_bkg=1\n");
+    h.start();
+    h.run(1);
+    EXPECT_FALSE(isOn(h, menu::AIM::kKind));
+    EXPECT_EQ(h.g().aim_preview, 0);
+    EXPECT_EQ(configSection(readSettings(h)).at("aim"), "0");
+    menu_test::tapBox(h, menu::AIM::kKind);
+    EXPECT_TRUE(isOn(h, menu::AIM::kKind));
+    EXPECT_EQ(h.g().aim_preview, 1);
+    h.run(1);
+    EXPECT_EQ(configSection(readSettings(h)).at("aim"), "1");
+    // Entering the menu again sets the globals up anew; the box restores it.
+    h.game.goTo(core::SceneId::MainMenu);
+    h.run(2);
+    EXPECT_EQ(h.g().aim_preview, 1);
+}
+
 TEST(SettingsFile, ReturningToTheMenuReadsTheFileAgain) {
     test::HeadlessGame h;
     h.start();
@@ -248,7 +269,7 @@ TEST(SettingsFile, OnIosVibrateEnableIsNeitherReadNorWritten) {
     std::stringstream text;
     text << in.rdbuf();
     const auto keys = configSection(text.str());
-    EXPECT_EQ(keys.size(), 21u);
+    EXPECT_EQ(keys.size(), 22u);
     EXPECT_FALSE(keys.contains("vibrate_enable"));
     EXPECT_DOUBLE_EQ(std::stod(keys.at("vibrate")), 1);
 }
