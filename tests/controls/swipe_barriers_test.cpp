@@ -61,7 +61,9 @@ protected:
 
 TEST_F(Swipes, TheControllerComesFirstInTheScene) {
     h.world().forEachInstance([&](core::Instance& i) {
-        if (&i != controller) EXPECT_LT(controller->creationOrder(), i.creationOrder());
+        if (&i != controller) {
+            EXPECT_LT(controller->creationOrder(), i.creationOrder());
+        }
     });
     EXPECT_EQ(h.g().last_id, core::InstanceId{});
 }
@@ -128,6 +130,27 @@ TEST_F(Swipes, ATapMakesABarrierOfLengthZeroThatStillCosts) {
     EXPECT_EQ(barriers().size(), 1u);
     h.run();
     EXPECT_TRUE(barriers().empty());
+}
+
+// Barriers shorter than the physics engine's tolerance (a fifth of a pixel)
+// and just above it are built, cost and stand like any other, with a planet
+// sitting right on them.
+TEST_F(Swipes, VeryShortBarriersNeverTroubleThePhysics) {
+    for (const double len : {0.05, 0.1, 0.16, 0.17, 0.3, 1.0}) {
+        h.world().forEach<swiperDeflector_sO>([](swiperDeflector_sO& b) { b.destroy(); });
+        h.g().credits_used = -15; // the planets start the game; barriers they break are not refunded
+        h.run();
+        const double used = h.g().credits_used;
+        swipe({600, 600}, {600 + len, 600});
+        const auto made = barriers();
+        ASSERT_EQ(made.size(), 1u) << len;
+        EXPECT_NEAR(made[0]->len, len, 1e-9);
+        EXPECT_EQ(made[0]->set, 1);
+        EXPECT_EQ(h.g().credits_used, used + 5);
+        auto& planet = h.world().create<sim::Object01_CO>(600, 601);
+        h.run(3);
+        planet.destroy();
+    }
 }
 
 TEST_F(Swipes, ADoubleTapTakesBackOnlyTheNewestAndRefundsIt) {
