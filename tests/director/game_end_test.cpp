@@ -241,6 +241,20 @@ TEST_F(GameEnd, TheDeflectorArenaLeavesWithoutAKeypadOrAScore) {
     EXPECT_TRUE(h.game.highScores().rows().empty());
 }
 
+// The sandbox's director (made by star placement) leaves like the deflector
+// arena's: no keypad, no score.
+TEST_F(GameEnd, ASandboxDirectorLeavesWithoutAKeypadOrAScore) {
+    enter(core::SceneId::Areana03);
+    d->traits = director::kSandboxTraits;
+    loseNow();
+    h.run(150 + 60);
+    EXPECT_EQ(h.world().count<menu::KeyPad_O>(), 0u);
+    EXPECT_EQ(d->alarm(3), 10);
+    h.run(10);
+    EXPECT_EQ(h.game.scene(), core::SceneId::MainMenu);
+    EXPECT_TRUE(h.game.highScores().rows().empty());
+}
+
 TEST_F(GameEnd, TheFirstArenaStaysOnItsWorldAfterTheEnd) {
     enter(core::SceneId::Areana01);
     h.g().planetList.clear();
