@@ -29,7 +29,7 @@ constexpr std::array<SpriteInfo, static_cast<std::size_t>(S::Count)> table{{
     {S::Satelite_S, "satelite", 112, 112, 2, 56, 56},
     {S::Commet_S, "commet", 32, 32, 2, 0, 0},
     {S::Asteroid_S, "asteroid", 16, 16, 2, 8, 8},
-    {S::WormHole_S, "wormhole", 128, 128, 1, 64, 64},
+    {S::WormHole_S, "wormhole", 128, 128, 12, 64, 64},
     {S::Deflector_S, "deflector", 10, 8, 1, 0, 0},
     {S::Starfield_S, "starfield", 1024, 1024, 1, 0, 0},
     {S::deflector_s, "credit", 16, 16, 1, 0, 0},
