@@ -21,7 +21,7 @@ int runHeadless(const Options& options) {
                      .haptics = haptics,
                      .system = system,
                      .effects = effects,
-                     .dataDir = platform::dataDirectory(options.dataDir),
+                     .dataDir = dataFolder(options),
                      .assetsDir = WHIRLIGO_ASSETS_DIR},
                     options.seed);
     startGame(game, options);
