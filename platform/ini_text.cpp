@@ -6,6 +6,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n\f\v";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(kBlanks);
@@ -41,11 +42,13 @@ auto findByName(Pairs& pairs, std::string_view name) {
 
 IniText parseIni(std::string_view text) {
     IniText ini;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // an editor's byte-order mark
     std::string section;
     int number = 0;
     for (std::size_t at = 0; at < text.size();) {
-        const std::string_view line = trimmed(nextLine(text, at));
+        std::string_view line = trimmed(nextLine(text, at));
+        // An editor's byte-order mark, at the start of the file or of a file
+        // pasted into it, is as invisible as a blank.
+        while (line.starts_with(kByteOrderMark)) line = trimmed(line.substr(kByteOrderMark.size()));
         ++number;
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {

@@ -6,8 +6,9 @@
 //   ; comment          also "# comment"; and " ; comment" after a value
 //
 // Indented lines are keys like any other (they do not continue the line
-// before), a line may be of any length, and lines end in "\n", "\r\n" or
-// "\r". A line that is none of these is not understood; its number is kept
+// before), a line may be of any length, lines end in "\n", "\r\n" or
+// "\r", and an editor's byte-order mark at a line's start counts as a
+// blank. A line that is none of these is not understood; its number is kept
 // for the caller to report, and the rest of the file is read all the same.
 
 #include <string>

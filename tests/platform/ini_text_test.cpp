@@ -40,6 +40,8 @@ TEST(IniText, ReadsAsAPersonMeansIt) {
          {{"config", {{"volume", "0.25"}, {"url", "a;b"}}}}, {}},
         {"every line end", "[config]\r\na=1\rb=2\nc=3", {{"config", {{"a", "1"}, {"b", "2"}, {"c", "3"}}}}, {}},
         {"a byte-order mark", "\xEF\xBB\xBF[config]\na=1\n", {{"config", {{"a", "1"}}}}, {}},
+        {"a byte-order mark of a file pasted in", "[config]\na=1\n\xEF\xBB\xBF b=2\n",
+         {{"config", {{"a", "1"}, {"b", "2"}}}}, {}},
         {"keys before any heading", "a=1\n[s]\nb=2\n", {{"", {{"a", "1"}}}, {"s", {{"b", "2"}}}}, {}},
         {"a colon separates too", "[s]\nurl: https://example.org/x=1\n", {{"s", {{"url", "https://example.org/x=1"}}}}, {}},
         {"the last value wins", "[s]\na=1\nb=2\na=3\n", {{"s", {{"a", "3"}, {"b", "2"}}}}, {}},
