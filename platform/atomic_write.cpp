@@ -66,7 +66,8 @@ bool writeAtomically(const fs::path& path, const std::string& content, std::stri
     std::string temp;
     Descriptor file(createTemporary(path, temp));
     if (file.get() < 0) {
-        why = "cannot create " + temp + ": " + errnoText(errno);
+        const int error = errno;
+        why = "cannot create " + temp + ": " + errnoText(error);
         return false;
     }
     auto fail = [&](const std::string& what, int error) {
