@@ -5,6 +5,7 @@
 #include "menu/toggle_boxes.h"
 #include "scenes/scene_table.h"
 #include "tests/menu/menu_steps.h"
+#include "tests/platform/storage_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "\x7f" "ELF\x01\x02 garbage ]]] [[[ = = =\n\xff\xfe\n",
                     {{menu::Easy::kKind, true}, {menu::Small::kKind, true}, {menu::Black::kKind, true}},
                     {{"num_asteroids", 10}, {"sound", 0}}},
+        // Hand-edited files: indented keys are keys, and a long line is one line.
+        DamagedFile{"IndentedKeys",
+                    "[config]\n  easy=0\n  hard=1\n",
+                    {{menu::Easy::kKind, false}, {menu::Hard::kKind, true}},
+                    {{"num_asteroids", 50}}},
+        DamagedFile{"ATabIndentedKeyAfterAnother",
+                    "[config]\neasy=0\n\thard=1\n",
+                    {{menu::Easy::kKind, false}, {menu::Hard::kKind, true}},
+                    {{"num_asteroids", 50}}},
+        DamagedFile{"ALongCommentEndingInAKey",
+                    "[config]\n; a note long enough to wrap in any editor, about what these settings are for and "
+                    "why they were chosen, written by hand and then left for later, as notes are, until someone "
+                    "reads it again and wonders what easy=0\n",
+                    {{menu::Easy::kKind, true}},
+                    {{"num_asteroids", 10}}},
         // No box of a group on: the group sets nothing and its globals keep
         // their start values.
         DamagedFile{"NoWorldSizeOn",
@@ -155,6 +171,53 @@ TEST(SettingsFile, AFileThatCannotBeReadOrWrittenGivesTheDefaults) {
     h.run(1);
     EXPECT_EQ(h.g().num_asteroids, 50);
     EXPECT_TRUE(std::filesystem::is_directory(h.dataDir / "GameSettings.ini"));
+}
+
+TEST(SettingsFile, AFileThePlayerCannotReadIsNeverReplaced) {
+    test::HeadlessGame h;
+    const auto file = h.dataDir / "GameSettings.ini";
+    writeSettings(h, "[config]\nhard=1\neasy=0\n");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    const storage_test::PermissionsApply permissions;
+    SKIP_UNLESS_PERMISSIONS_APPLY(permissions);
+    testing::internal::CaptureStderr();
+    h.start();
+    EXPECT_TRUE(isOn(h, menu::Easy::kKind)); // the defaults
+    h.run(2);
+    menu_test::tapBox(h, menu::Vhard::kKind);
+    h.run(2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(h.g().num_asteroids, 100); // the menu goes on working
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::none);
+    EXPECT_EQ(std::filesystem::file_size(file), std::string("[config]\nhard=1\neasy=0\n").size());
+    EXPECT_NE(said.find("cannot read " + file.string()), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot read", said.find("cannot read") + 1), std::string::npos) << said; // once
+}
+
+TEST(SettingsFile, AFileDeletedWhileTheMenuIsOpenIsWrittenBackWithinAFrame) {
+    test::HeadlessGame h;
+    h.start();
+    menu_test::tapBox(h, menu::Hard::kKind);
+    h.run(1);
+    const std::string saved = readSettings(h);
+    ASSERT_EQ(configSection(saved).at("hard"), "1");
+    std::filesystem::remove(h.dataDir / "GameSettings.ini");
+    h.run(1);
+    EXPECT_EQ(readSettings(h), saved);
+}
+
+TEST(SettingsFile, AFifoInTheFilesPlaceBlocksNothing) {
+    const storage_test::Watchdog watchdog(20);
+    test::HeadlessGame h;
+    const auto file = h.dataDir / "GameSettings.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    h.start();
+    h.run(3);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(isOn(h, menu::Easy::kKind));
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_NE(said.find("it is a FIFO"), std::string::npos) << said;
 }
 
 TEST(SettingsFile, ChannelAboveRangeIsShownForOneFrame) {
