@@ -237,8 +237,6 @@ struct SharedBehaviour : Logger {};
 struct BuiltOnHelper : public core::KindOf<BuiltOnHelper, SharedBehaviour, "BuiltOnHelper"> {};
 static_assert(core::IsKind<Logger> && core::IsKind<BuiltOnHelper>);
 static_assert(!core::IsKind<SharedBehaviour>, "World::find<SharedBehaviour> must not compile");
-static_assert(BuiltOnHelper::kKind->parent == Logger::kKind);
-static_assert(core::isKindOf(ChildLogger::kKind, Logger::kKind) && !core::isKindOf(Logger::kKind, ChildLogger::kKind));
 
 TEST_F(Engine, FindingAKindFollowsTheClassHierarchy) {
     const InstanceId logger = make("a").id();
@@ -251,6 +249,9 @@ TEST_F(Engine, FindingAKindFollowsTheClassHierarchy) {
     EXPECT_EQ(h.world().find<Other>(child), nullptr);
     EXPECT_EQ(h.world().count<Logger>(), 3u);
     EXPECT_EQ(core::kindName(h.world().get(viaHelper)->kind()), "BuiltOnHelper");
+    EXPECT_EQ(BuiltOnHelper::kKind->parent, Logger::kKind);
+    EXPECT_TRUE(core::isKindOf(ChildLogger::kKind, Logger::kKind));
+    EXPECT_FALSE(core::isKindOf(Logger::kKind, ChildLogger::kKind));
 }
 
 TEST_F(Engine, SceneChangeTakesEffectAtTheEndOfTheFrameWithoutDestroyHandlers) {
