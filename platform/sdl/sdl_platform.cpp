@@ -70,6 +70,9 @@ struct SdlPlatform::Impl {
         setIcon(config.spritesDir / "planet01.svg");
         updateDisplaySize();
         system.disablePowerSaving();
+#ifdef __EMSCRIPTEN__
+        state.mouseEchoesTouch = true;
+#endif
     }
 
     // The arenas' star is the game's icon; without it the system's is kept.
