@@ -60,6 +60,12 @@ function stopAll() {
   for (const child of children) if (child.exitCode === null) child.kill('SIGTERM');
 }
 process.on('exit', stopAll);
+// Stops the children and waits (a few seconds at most) until they are gone.
+async function stopAndWait() {
+  stopAll();
+  const end = Date.now() + 5000;
+  while (children.some((c) => c.exitCode === null && c.signalCode === null) && Date.now() < end) await sleep(100);
+}
 
 // The first line of a child's output matching `pattern`, within `ms`.
 function waitForLine(child, pattern, ms) {
@@ -117,11 +123,13 @@ class Cdp {
   }
 }
 
+let profile = null; // Chromium's own folder for this run
+
 async function main() {
   const server = start('python3', [path.join(__dirname, '..', 'static_server.py'), '--root', siteDir, '--port', '0', '--quiet']);
   const [, base] = await waitForLine(server, /serving (http:\/\/127\.0\.0\.1:\d+\/)/, 10000);
 
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirligo-chromium-'));
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirligo-chromium-'));
   const chromium = start(process.env.CHROMIUM || 'chromium', [
     '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
     '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
@@ -332,8 +340,9 @@ main()
     console.log(`FAIL: ${error.stack || error}`);
     failures++;
   })
-  .finally(() => {
-    stopAll();
+  .finally(async () => {
+    await stopAndWait();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
     console.log(failures === 0 ? 'browser: PASS' : `browser: ${failures} failed`);
     process.exit(failures === 0 ? 0 : 1);
   });
