@@ -98,11 +98,11 @@ struct SdlPlatform::Impl {
         // A page may go full screen only inside the handler of a touch or a
         // key, which this is not; the page does it on a tap, the browser on
         // its own F11.
-        return;
-#endif
+#else
         const bool full = (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         updateDisplaySize();
+#endif
     }
 
     SdlLibrary library;
