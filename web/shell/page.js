@@ -4,7 +4,7 @@
 // while the phone is held upright. What the game does is all in the wasm.
 'use strict';
 
-// What the page is doing, for people debugging it and for web/test/e2e.mjs.
+// What the page is doing, for people debugging it and for web/test/e2e.js.
 const page = {
   started: false,  // the game's first frame has been asked for
   stopped: null,   // the game's exit status once it has stopped
@@ -95,10 +95,12 @@ function enterFullScreen() {
 window.addEventListener('fullscreenchange', (e) => e.stopPropagation(), true);
 window.addEventListener('webkitfullscreenchange', (e) => e.stopPropagation(), true);
 
+// A tap on a touch screen asks for full screen too; a desktop browser's
+// click does not (its own F11 does that).
 for (const kind of ['touchend', 'mouseup', 'keydown']) {
   document.addEventListener(kind, () => {
     resumeSound();
-    if (kind !== 'keydown') enterFullScreen();
+    if (kind === 'touchend') enterFullScreen();
   }, { passive: true });
 }
 
