@@ -1,6 +1,8 @@
 // The game in a window: the SDL platform, the live input merged with a script,
 // and a loop that runs one iteration per call, at 30 game frames per second
-// whatever the display's refresh.
+// whatever the display's refresh. On the desktop the loop owns the thread and
+// sleeps between iterations; in a browser (emscripten) the page calls one
+// iteration per animation frame and nothing here blocks.
 
 #include "app/assets_dir.h"
 #include "app/session.h"
@@ -13,71 +15,124 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <variant>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 namespace {
 
-class WindowLoop {
-public:
-    WindowLoop(const Options& options, platform::sdl::SdlPlatform& platform, core::Game& game, std::ostream* record)
-        : options_(options), platform_(platform), game_(game), record_(record),
-          display_(platform.system().displaySize()) {}
+core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& input, const Options& options) {
+    return {.renderer = p.renderer(),
+            .input = input,
+            .audio = p.audio(),
+            .haptics = p.haptics(),
+            .system = p.system(),
+            .effects = p.effects(),
+            .dataDir = dataFolder(options),
+            .assetsDir = assetsDirectory()};
+}
 
-    // One iteration: the events, then a game frame if one is due, else a
-    // short sleep. False when the window is to close.
-    bool step() {
-        if (!platform_.pumpEvents()) return false;
-        const double now = platform_.now();
-        if (platform_.paused()) {
+// One game in a window, from the window's opening to the files written at
+// its end: everything the loop needs between two of its iterations.
+class WindowSession {
+public:
+    WindowSession(const Options& options, platform::InputScript script, std::optional<std::uint64_t> seed,
+                  std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window)
+        : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
+          firstDisplay_(platform_->system().displaySize()), display_(firstDisplay_),
+          input_(platform_->pointers(), std::move(script), record_.get()),
+          game_(servicesOf(*platform_, input_, options_), scenes::sceneTable(), seed_) {
+        if (record_)
+            *record_ << "# The input of a game played in the window, one event a line; the last lines say\n"
+                     << "# how to replay it (with the settings file as it was when the game started).\n";
+        startGame(game_, options_);
+    }
+
+    // One iteration: the events, then a game frame if one is due. Returns
+    // how long the caller may sleep before the next iteration (it may also
+    // call sooner), or nothing when the window is to close.
+    std::optional<double> step() {
+        if (!platform_->pumpEvents()) return std::nullopt;
+        const double now = platform_->now();
+        if (platform_->paused()) {
             clock_.pause();
-            platform_.waitForEvents(0.1);
-            return true;
+            return 0.1;
         }
         clock_.resume(now);
-        if (!clock_.due(now)) {
-            platform_.waitForEvents(clock_.untilNext(now));
-            return true;
-        }
+        if (!clock_.due(now)) return clock_.untilNext(now);
         noteDisplayChange();
         game_.runFrame();
         if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
-        platform_.present();
-        if (game_.ended()) return false;
-        return !(options_.frames && game_.frame() >= *options_.frames);
+        platform_->present();
+        if (game_.ended()) return std::nullopt;
+        if (options_.frames && game_.frame() >= *options_.frames) return std::nullopt;
+        return clock_.untilNext(platform_->now());
     }
 
-    bool screenshotTaken() const { return screenshotTaken_; }
+    void sleep(double seconds) { platform_->waitForEvents(seconds); }
+
+    // After the last iteration: the record's closing lines, the dump, and
+    // whether the asked-for screenshot was taken. Returns the exit status.
+    int finish() {
+        int status = 0;
+        if (record_) {
+            *record_ << "# " << game_.frame() << " frames played; replay:\n#   "
+                     << replayCommand(options_, {.frames = game_.frame(),
+                                                 .seed = *seed_,
+                                                 .displayWidth = firstDisplay_.width,
+                                                 .displayHeight = firstDisplay_.height})
+                     << "\n";
+            record_->close();
+            if (!*record_) {
+                std::cerr << "whirligo: cannot write the record " << options_.record->string() << "\n";
+                status = 1;
+            }
+        }
+        if (options_.screenshot && !screenshotTaken_) {
+            std::cerr << "whirligo: no screenshot: frame " << options_.screenshot->first << " was not shown\n";
+            status = 1;
+        }
+        if (options_.dump && !writeDump(game_, *options_.dump)) status = 1;
+        return status;
+    }
 
 private:
     void saveScreenshot() {
         const auto& file = options_.screenshot->second;
-        screenshotTaken_ = platform_.saveScreenshot(file);
+        screenshotTaken_ = platform_->saveScreenshot(file);
         if (!screenshotTaken_) std::cerr << "whirligo: cannot save the screenshot " << file.string() << "\n";
     }
 
     // A replay runs at one display size; say in the record where it changed.
     void noteDisplayChange() {
-        const platform::DisplaySize now = platform_.system().displaySize();
+        const platform::DisplaySize now = platform_->system().displaySize();
         if (now.width == display_.width && now.height == display_.height) return;
         display_ = now;
-        if (record_ != nullptr)
+        if (record_)
             *record_ << "# from frame " << game_.frame() + 1 << " the window is " << now.width << 'x' << now.height
                      << " (a replay keeps the first size)\n";
     }
 
-    const Options& options_;
-    platform::sdl::SdlPlatform& platform_;
-    core::Game& game_;
-    std::ostream* record_;
+    Options options_;
+    std::optional<std::uint64_t> seed_;
+    std::unique_ptr<std::ofstream> record_; // null without --record
+    std::unique_ptr<platform::sdl::SdlPlatform> platform_;
+    platform::DisplaySize firstDisplay_;
     platform::DisplaySize display_;
+    platform::sdl::WindowInput input_;
+    core::Game game_;
     platform::sdl::FrameClock clock_{core::Game::kFramesPerSecond};
     bool screenshotTaken_ = false;
 };
 
-} // namespace
-
-int runWindowed(const Options& options) {
+// The session, or the exit status when it cannot start (the message is on
+// stderr).
+std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& options) {
     auto script = readInputScript(options);
     if (!script) return 2;
 
@@ -87,66 +142,64 @@ int runWindowed(const Options& options) {
     if (options.record && !seed)
         seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u;
 
-    std::ofstream record;
+    std::unique_ptr<std::ofstream> record;
     if (options.record) {
-        record.open(*options.record, std::ios::trunc);
-        if (!record) {
+        record = std::make_unique<std::ofstream>(*options.record, std::ios::trunc);
+        if (!*record) {
             std::cerr << "whirligo: cannot write the record " << options.record->string() << "\n";
             return 1;
         }
     }
-    std::ostream* recordStream = options.record ? &record : nullptr;
 
-    std::optional<platform::sdl::SdlPlatform> window;
+    std::unique_ptr<platform::sdl::SdlPlatform> window;
     try {
-        window.emplace(platform::sdl::WindowConfig{.width = options.displayWidth,
-                                                   .height = options.displayHeight,
-                                                   .spritesDir = assetsDirectory() / "sprites"});
+        window = std::make_unique<platform::sdl::SdlPlatform>(
+            platform::sdl::WindowConfig{.width = options.displayWidth,
+                                        .height = options.displayHeight,
+                                        .spritesDir = assetsDirectory() / "sprites"});
     } catch (const std::exception& e) {
         std::cerr << "whirligo: " << e.what() << "\n";
         return 1;
     }
-    platform::sdl::SdlPlatform& platform = *window;
-    const platform::DisplaySize firstDisplay = platform.system().displaySize();
-    if (recordStream != nullptr)
-        record << "# The input of a game played in the window, one event a line; the last lines say\n"
-               << "# how to replay it (with the settings file as it was when the game started).\n";
+    return std::make_unique<WindowSession>(options, std::move(*script), seed, std::move(record), std::move(window));
+}
 
-    platform::sdl::WindowInput input(platform.pointers(), std::move(*script), recordStream);
-    core::Game game({.renderer = platform.renderer(),
-                     .input = input,
-                     .audio = platform.audio(),
-                     .haptics = platform.haptics(),
-                     .system = platform.system(),
-                     .effects = platform.effects(),
-                     .dataDir = dataFolder(options),
-                     .assetsDir = assetsDirectory()},
-                    scenes::sceneTable(), seed);
-    startGame(game, options);
-    WindowLoop loop(options, platform, game, recordStream);
-    while (loop.step()) {
-    }
-
+#ifdef __EMSCRIPTEN__
+// The page's animation-frame callback: one iteration of the session it owns.
+// The session lives on the heap from the first frame to the last, as main
+// has returned by then.
+void browserFrame(void* arg) {
+    auto* session = static_cast<WindowSession*>(arg);
     int status = 0;
-    if (recordStream != nullptr) {
-        record << "# " << game.frame() << " frames played; replay:\n#   "
-               << replayCommand(options, {.frames = game.frame(),
-                                          .seed = *seed,
-                                          .displayWidth = firstDisplay.width,
-                                          .displayHeight = firstDisplay.height})
-               << "\n";
-        record.close();
-        if (!record) {
-            std::cerr << "whirligo: cannot write the record " << options.record->string() << "\n";
-            status = 1;
-        }
-    }
-    if (options.screenshot && !loop.screenshotTaken()) {
-        std::cerr << "whirligo: no screenshot: frame " << options.screenshot->first << " was not shown\n";
+    try {
+        if (session->step()) return;
+        status = session->finish();
+    } catch (const std::exception& e) {
+        std::cerr << "whirligo: " << e.what() << "\n";
         status = 1;
     }
-    if (options.dump && !writeDump(game, *options.dump)) status = 1;
-    return status;
+    emscripten_cancel_main_loop();
+    delete session;
+    // The page shows that the game has stopped.
+    EM_ASM({ if (Module.onGameStopped) Module.onGameStopped($0); }, status);
+}
+#endif
+
+} // namespace
+
+int runWindowed(const Options& options) {
+    auto opened = openSession(options);
+    if (const int* status = std::get_if<int>(&opened)) return *status;
+    std::unique_ptr<WindowSession> session = std::move(std::get<std::unique_ptr<WindowSession>>(opened));
+#ifdef __EMSCRIPTEN__
+    // The browser calls browserFrame once per animation frame from now on;
+    // main returns and the runtime stays.
+    emscripten_set_main_loop_arg(browserFrame, session.release(), 0, false);
+    return 0;
+#else
+    while (const std::optional<double> wait = session->step()) session->sleep(*wait);
+    return session->finish();
+#endif
 }
 
 } // namespace app

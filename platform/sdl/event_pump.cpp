@@ -9,6 +9,7 @@ void windowEvent(const SDL_WindowEvent& e, PointerMapper& pointers, WindowState&
         state.focused = false;
         // No release would reach us for what is held now.
         pointers.releaseAll();
+        state.touchEcho.forgetFingers();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: state.focused = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -20,6 +21,12 @@ void windowEvent(const SDL_WindowEvent& e, PointerMapper& pointers, WindowState&
         state.minimised = false;
         state.resized = true;
         break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        state.hidden = true;
+        pointers.releaseAll();
+        state.touchEcho.forgetFingers();
+        break;
+    case SDL_WINDOWEVENT_SHOWN: state.hidden = false; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: state.resized = true; break;
     case SDL_WINDOWEVENT_CLOSE: state.quit = true; break;
@@ -58,6 +65,12 @@ void keyUp(const SDL_KeyboardEvent& e, PointerMapper& pointers) {
     }
 }
 
+// A mouse event SDL made up from a touch, or (in a browser) one the browser
+// made up.
+bool mouseFromTouch(Uint32 which, std::uint32_t timeMs, const WindowState& state) {
+    return which == SDL_TOUCH_MOUSEID || (state.mouseEchoesTouch && state.touchEcho.isEcho(timeMs));
+}
+
 Vec2 fingerAt(const SDL_TouchFingerEvent& e, int width, int height) {
     return {static_cast<double>(e.x) * width, static_cast<double>(e.y) * height};
 }
@@ -79,32 +92,35 @@ void translateEvent(const SDL_Event& e, int width, int height, PointerMapper& po
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)
             pointers.mouseDown(e.button.timestamp, {static_cast<double>(e.button.x), static_cast<double>(e.button.y)},
-                               e.button.which == SDL_TOUCH_MOUSEID);
+                               mouseFromTouch(e.button.which, e.button.timestamp, state));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT)
             pointers.mouseUp({static_cast<double>(e.button.x), static_cast<double>(e.button.y)},
-                             e.button.which == SDL_TOUCH_MOUSEID);
+                             mouseFromTouch(e.button.which, e.button.timestamp, state));
         break;
     case SDL_MOUSEMOTION:
         pointers.mouseMove({static_cast<double>(e.motion.x), static_cast<double>(e.motion.y)},
-                           e.motion.which == SDL_TOUCH_MOUSEID);
+                           mouseFromTouch(e.motion.which, e.motion.timestamp, state));
         break;
     case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        if (mouseFromTouch(e.wheel.which, e.wheel.timestamp, state)) break;
         double notches = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
         pointers.wheel({static_cast<double>(e.wheel.mouseX), static_cast<double>(e.wheel.mouseY)}, notches);
         break;
     }
     case SDL_FINGERDOWN:
+        state.touchEcho.fingerDown(e.tfinger.timestamp);
         pointers.fingerDown(static_cast<std::int64_t>(e.tfinger.fingerId), e.tfinger.timestamp,
                             fingerAt(e.tfinger, width, height));
         break;
     case SDL_FINGERMOTION:
+        state.touchEcho.fingerMoved(e.tfinger.timestamp);
         pointers.fingerMove(static_cast<std::int64_t>(e.tfinger.fingerId), fingerAt(e.tfinger, width, height));
         break;
     case SDL_FINGERUP:
+        state.touchEcho.fingerUp(e.tfinger.timestamp);
         pointers.fingerUp(static_cast<std::int64_t>(e.tfinger.fingerId), fingerAt(e.tfinger, width, height));
         break;
     case SDL_CONTROLLERDEVICEADDED:

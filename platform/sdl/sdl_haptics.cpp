@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform::sdl {
 
 SdlHaptics::SdlHaptics() {
@@ -55,12 +59,20 @@ void SdlHaptics::play(int effect) {
         SDL_GameControllerRumble(controller_, low, high, feel.lengthMs);
     } else if (haptic_ != nullptr) {
         SDL_HapticRumblePlay(haptic_, static_cast<float>(strength), feel.lengthMs);
+    } else {
+#ifdef __EMSCRIPTEN__
+        // A phone's browser vibrates for a length, at one strength.
+        EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, feel.lengthMs);
+#endif
     }
 }
 
 void SdlHaptics::stop() {
     if (controller_ != nullptr) SDL_GameControllerRumble(controller_, 0, 0, 0);
     if (haptic_ != nullptr) SDL_HapticRumbleStop(haptic_);
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate(0); });
+#endif
 }
 
 } // namespace platform::sdl

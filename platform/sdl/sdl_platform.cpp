@@ -70,6 +70,9 @@ struct SdlPlatform::Impl {
         setIcon(config.spritesDir / "planet01.svg");
         updateDisplaySize();
         system.disablePowerSaving();
+#ifdef __EMSCRIPTEN__
+        state.mouseEchoesTouch = true;
+#endif
     }
 
     // The arenas' star is the game's icon; without it the system's is kept.
@@ -91,9 +94,15 @@ struct SdlPlatform::Impl {
     }
 
     void toggleFullScreen() {
+#ifdef __EMSCRIPTEN__
+        // A page may go full screen only inside the handler of a touch or a
+        // key, which this is not; the page does it on a tap, the browser on
+        // its own F11.
+#else
         const bool full = (SDL_GetWindowFlags(window.window) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(window.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         updateDisplaySize();
+#endif
     }
 
     SdlLibrary library;

@@ -1,0 +1,348 @@
+// The browser build end to end, in Debian's headless Chromium driven through
+// the DevTools protocol, as a phone held in landscape would use it:
+//   node web/test/e2e.js SITE_FOLDER SHOTS_FOLDER
+// The page loads and starts the game; the first tap makes the page full
+// screen and starts the sound; a tap on "Hard" ticks it; a tap on "SOUND"
+// followed by the mouse events Chromium makes up from a touch ticks that box
+// once (twice would untick it); the settings reach the browser's storage and
+// are still there, and shown, after a reload; held upright the page asks to
+// turn the phone and no frame runs; a tap on "Whirligo" opens the arena and a
+// two-finger drag apart zooms in on its star. The screenshots stay in
+// SHOTS_FOLDER for a person to look at.
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const WebSocket = require('ws');
+const { decodePng, regionStats } = require('./png');
+
+const [siteDir, shotsDir] = process.argv.slice(2);
+if (!siteDir || !shotsDir) {
+  console.error('usage: node e2e.js SITE_FOLDER SHOTS_FOLDER');
+  process.exit(2);
+}
+fs.mkdirSync(shotsDir, { recursive: true });
+
+// A phone in landscape: CSS pixels, drawn at twice that.
+const width = 844;
+const height = 390;
+const scale = 2;
+// Where the menu's buttons are, in the units of a 1280-wide window (see
+// tests/e2e/main_menu_window.sh): the menu's overlay is as wide as the window
+// and as tall as the window's shape makes it, so one factor scales both axes.
+const menuScale = width / 1280;
+const hardButton = { x: 110, y: 360 };
+const soundButton = { x: 237, y: 272 };
+const crazyButton = { x: 110, y: 400 };
+const easyBox = { x: 100, y: 310 }; // boxes: their top-left corners
+const hardBox = { x: 100, y: 350 };
+const whirligoButton = { x: 544, y: 194 };
+const menuPanel = { x0: 360, y0: 326, x1: 408, y1: 343 }; // blank, right of "LARGE"
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+// ---- processes ----
+const children = [];
+function start(command, args) {
+  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  children.push(child);
+  return child;
+}
+function stopAll() {
+  for (const child of children) if (child.exitCode === null) child.kill('SIGTERM');
+}
+process.on('exit', stopAll);
+// Stops the children and waits (a few seconds at most) until they are gone.
+async function stopAndWait() {
+  stopAll();
+  const end = Date.now() + 5000;
+  while (children.some((c) => c.exitCode === null && c.signalCode === null) && Date.now() < end) await sleep(100);
+}
+
+// The first line of a child's output matching `pattern`, within `ms`.
+function waitForLine(child, pattern, ms) {
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error(`no ${pattern} within ${ms} ms:\n${text}`)), ms);
+    const look = (chunk) => {
+      text += chunk.toString();
+      const match = text.match(pattern);
+      if (match) {
+        clearTimeout(timer);
+        resolve(match);
+      }
+    };
+    child.stdout.on('data', look);
+    child.stderr.on('data', look);
+    child.on('exit', (code) => reject(new Error(`${child.spawnfile} exited (${code}):\n${text}`)));
+  });
+}
+
+// ---- the DevTools protocol ----
+class Cdp {
+  constructor(url) {
+    this.socket = new WebSocket(url, { perMessageDeflate: false });
+    this.next = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    this.socket.on('message', (data) => {
+      const message = JSON.parse(data.toString());
+      if (message.id && this.pending.has(message.id)) {
+        const { resolve, reject, method } = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+        else resolve(message.result);
+      } else if (message.method) {
+        for (const listener of this.listeners) listener(message);
+      }
+    });
+  }
+  open() {
+    return new Promise((resolve, reject) => {
+      this.socket.once('open', resolve);
+      this.socket.once('error', reject);
+    });
+  }
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.next++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    this.socket.send(JSON.stringify(message));
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
+  }
+  close() {
+    this.socket.close();
+  }
+}
+
+let profile = null; // Chromium's own folder for this run
+
+async function main() {
+  const server = start('python3', [path.join(__dirname, '..', 'static_server.py'), '--root', siteDir, '--port', '0', '--quiet']);
+  const [, base] = await waitForLine(server, /serving (http:\/\/127\.0\.0\.1:\d+\/)/, 10000);
+
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirligo-chromium-'));
+  const chromium = start(process.env.CHROMIUM || 'chromium', [
+    '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
+    '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', `--window-size=${width},${height}`,
+    'about:blank',
+  ]);
+  const [, browserUrl] = await waitForLine(chromium, /DevTools listening on (ws:\/\/\S+)/, 30000);
+  const cdp = new Cdp(browserUrl);
+  await cdp.open();
+
+  const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await cdp.send('Target.attachToTarget', { targetId, flatten: true });
+  const page = (method, params) => cdp.send(method, params, sessionId);
+
+  const errors = [];
+  const console_ = [];
+  cdp.listeners.push((m) => {
+    if (m.sessionId !== sessionId) return;
+    if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
+    if (m.method === 'Runtime.consoleAPICalled') console_.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
+  });
+  await page('Page.enable');
+  await page('Runtime.enable');
+  const landscape = async () => page('Emulation.setDeviceMetricsOverride', {
+    width, height, deviceScaleFactor: scale, mobile: true,
+    screenOrientation: { type: 'landscapePrimary', angle: 90 },
+  });
+  await landscape();
+  await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page('Emulation.setFocusEmulationEnabled', { enabled: true });
+
+  const evaluate = async (expression) => {
+    const { result, exceptionDetails } = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+    return result.value;
+  };
+  const waitFor = async (expression, ms, what) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if (await evaluate(expression)) return true;
+      await sleep(100);
+    }
+    throw new Error(`${what} did not happen within ${ms} ms\nconsole:\n${console_.join('\n')}\nerrors:\n${errors.join('\n')}`);
+  };
+  const screenshot = async (name) => {
+    const { data } = await page('Page.captureScreenshot', { format: 'png' });
+    const bytes = Buffer.from(data, 'base64');
+    fs.writeFileSync(path.join(shotsDir, name), bytes);
+    return decodePng(bytes);
+  };
+  // Menu units to CSS pixels of the page, and to fractions of a screenshot.
+  const at = (p) => ({ x: p.x * menuScale, y: p.y * menuScale });
+  const menuRegion = (r) => ({
+    x0: r.x0 * menuScale / width, y0: r.y0 * menuScale / height,
+    x1: r.x1 * menuScale / width, y1: r.y1 * menuScale / height,
+  });
+  // A box shows on when it is clearly green beside its tick.
+  const ticked = (image, corner) => {
+    const c = regionStats(image, menuRegion({ x0: corner.x + 12, y0: corner.y + 12, x1: corner.x + 18, y1: corner.y + 18 }));
+    return { on: c.g >= 120 && c.g > c.r + 40 && c.g > c.b + 40, colour: c };
+  };
+  const touch = (type, points) => page('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+  const tap = async (p) => {
+    await touch('touchStart', [p]);
+    await sleep(80);
+    await touch('touchEnd', []);
+  };
+  // What Chromium sends after a touch for pages that know no touch.
+  const mouseEcho = async (p) => {
+    for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased'])
+      await page('Input.dispatchMouseEvent', { type, x: p.x, y: p.y, button: type === 'mouseMoved' ? 'none' : 'left', clickCount: 1 });
+  };
+  // Two fingers from `gap` apart to `gap2` apart about `centre`, in steps.
+  const pinch = async (centre, gap, gap2, steps) => {
+    const fingers = (g) => [{ x: centre.x - g / 2, y: centre.y }, { x: centre.x + g / 2, y: centre.y }];
+    await touch('touchStart', fingers(gap).slice(0, 1));
+    await touch('touchStart', fingers(gap));
+    for (let i = 1; i <= steps; i++) {
+      await sleep(50);
+      await touch('touchMove', fingers(gap + ((gap2 - gap) * i) / steps));
+    }
+    await sleep(50);
+    await touch('touchEnd', fingers(gap2).slice(0, 1));
+    await touch('touchEnd', []);
+  };
+  // Bright pixels of the middle of the window, where the star is.
+  const brightMiddle = (image) => {
+    let n = 0;
+    for (let y = Math.floor(image.height * 0.3); y < image.height * 0.9; y++)
+      for (let x = Math.floor(image.width * 0.3); x < image.width * 0.7; x++) {
+        const i = (y * image.width + x) * 3;
+        if (image.pixels[i] + image.pixels[i + 1] + image.pixels[i + 2] > 450) n++;
+      }
+    return n;
+  };
+  const settingsFile = "Module.FS.analyzePath('/libsdl/whirligo/GameSettings.ini').exists ? " +
+    "Module.FS.readFile('/libsdl/whirligo/GameSettings.ini', { encoding: 'utf8' }) : ''";
+  const started = 'window.whirligoPage && whirligoPage.started';
+
+  // ---- the first visit ----
+  await page('Page.navigate', { url: base });
+  await waitFor(started, 30000, 'the game starting');
+  check(await evaluate('whirligoPage.loaded'), 'the browser storage was read before the game started');
+  await sleep(1500);
+  const canvas = await evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]");
+  check(canvas[0] === width * scale && canvas[1] === height * scale,
+    `the game draws at the device's pixels over the whole page (${canvas})`);
+  const soundBefore = await evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+  const menu = await screenshot('web_menu.png');
+  const panel = regionStats(menu, menuRegion(menuPanel));
+  check(panel.mean >= 200, `the menu's settings panel is shown (${JSON.stringify(panel)})`);
+  check(ticked(menu, easyBox).on && !ticked(menu, hardBox).on, 'at first "EASY" is ticked, "Hard" is not');
+
+  const syncsBefore = await evaluate('whirligoPage.syncs');
+  await tap(at(hardButton));
+  await sleep(300);
+  check(await evaluate('document.fullscreenElement === document.documentElement'), 'the first tap makes the page full screen');
+  const soundAfter = await evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+  console.log(`sound: ${soundBefore} before the first touch, ${soundAfter} after it`);
+  check(soundBefore !== 'running' && soundAfter === 'running', 'the sound starts with the first touch');
+  await tap(at(soundButton));
+  await sleep(20);
+  await mouseEcho(at(soundButton));
+  await waitFor(`whirligoPage.syncs > ${syncsBefore} && /^hard=1$/m.test(${settingsFile})`, 5000,
+    'the settings reaching the browser storage');
+  await sleep(500); // the menu's frames after the taps, and their saves
+  const saved = await evaluate(settingsFile);
+  check(/^hard=1$/m.test(saved) && /^easy=0$/m.test(saved), 'a tap on "Hard" is saved: hard=1, easy=0');
+  check(/^sound=1$/m.test(saved), 'a tap on "SOUND" with its made-up mouse events counts once: sound=1');
+  check(await evaluate('whirligoPage.syncErrors') === 0, 'every save to the browser storage succeeded');
+
+  // ---- a reload keeps the setting ----
+  await page('Page.reload', { ignoreCache: true });
+  await sleep(300);
+  await waitFor(started, 30000, 'the game starting again after a reload');
+  await sleep(1500);
+  const reloaded = await evaluate(settingsFile);
+  check(/^hard=1$/m.test(reloaded) && /^sound=1$/m.test(reloaded), 'after a reload the browser storage still says hard=1, sound=1');
+  const menuAgain = await screenshot('web_menu_reloaded.png');
+  const hard = ticked(menuAgain, hardBox);
+  check(hard.on && !ticked(menuAgain, easyBox).on,
+    `after a reload "Hard" is shown ticked and "EASY" not (${JSON.stringify(hard.colour)})`);
+
+  // ---- a reload right after a change ----
+  // The save may or may not have reached the storage: the page then has the
+  // settings from before the tap or from after it, each file whole, and no
+  // temporary file left over.
+  const keys = (text) => text.split('\n').filter((line) => /^\w+=/.test(line)).length;
+  const keysBefore = keys(reloaded);
+  await tap(at(crazyButton));
+  await sleep(60);
+  await page('Page.reload', { ignoreCache: true });
+  await sleep(300);
+  await waitFor(started, 30000, 'the game starting after a reload in the middle of a save');
+  const middle = await evaluate(settingsFile);
+  const oldOrNew = (/^hard=1$/m.test(middle) && /^Vhard=0$/m.test(middle)) ||
+    (/^hard=0$/m.test(middle) && /^Vhard=1$/m.test(middle));
+  check(oldOrNew && keys(middle) === keysBefore && middle.endsWith('\n'),
+    `a reload right after a tap finds the settings whole, from before or after it (${keys(middle)} of ${keysBefore} keys)`);
+  const leftovers = await evaluate("Module.FS.readdir('/libsdl/whirligo').filter((f) => f.includes('.tmp-'))");
+  check(leftovers.length === 0, `no temporary file is kept in the browser storage (${leftovers})`);
+  await sleep(1000);
+
+  // ---- upright ----
+  await page('Emulation.setDeviceMetricsOverride', {
+    width: height, height: width, deviceScaleFactor: scale, mobile: true,
+    screenOrientation: { type: 'portraitPrimary', angle: 0 },
+  });
+  await sleep(500);
+  check(await evaluate("getComputedStyle(document.getElementById('turn')).display !== 'none'"),
+    'held upright, the page asks to turn the phone');
+  const frameBefore = await evaluate('Browser.mainLoop.currentFrameNumber');
+  await sleep(500);
+  check(await evaluate('Browser.mainLoop.currentFrameNumber') === frameBefore, 'held upright, no frame runs');
+  await screenshot('web_portrait.png');
+  await landscape();
+  await sleep(500);
+  const frameLandscape = await evaluate('Browser.mainLoop.currentFrameNumber');
+  await sleep(500);
+  check(await evaluate("getComputedStyle(document.getElementById('turn')).display === 'none'") &&
+    await evaluate('Browser.mainLoop.currentFrameNumber') > frameLandscape, 'back in landscape, the game runs again');
+
+  // ---- the arena ----
+  await tap(at(whirligoButton));
+  await sleep(2500);
+  const before = await screenshot('web_arena.png');
+  check(regionStats(before, menuRegion(menuPanel)).mean < 120, 'a tap on "Whirligo" leaves the menu');
+  const world = regionStats(before, { x0: 400 / 1280, y0: 100 / 720, x1: 600 / 1280, y1: 300 / 720 });
+  check(world.colours >= 20, `the arena's starfield is drawn (${JSON.stringify(world)})`);
+
+  // Two fingers drawn apart over the middle: the camera zooms in on the star.
+  const starBefore = brightMiddle(before);
+  await pinch({ x: width / 2, y: height * 0.6 }, 60, 300, 10);
+  await sleep(800);
+  const after = await screenshot('web_arena_pinched.png');
+  const starAfter = brightMiddle(after);
+  check(starAfter > 2 * starBefore, `a two-finger drag apart zooms in: the star's bright pixels ${starBefore} -> ${starAfter}`);
+
+  check(errors.length === 0, `no uncaught error on the page${errors.length ? ':\n' + errors.join('\n') : ''}`);
+  check(await evaluate('whirligoPage.stopped === null'), 'the game is still running');
+  cdp.close();
+}
+
+main()
+  .catch((error) => {
+    console.log(`FAIL: ${error.stack || error}`);
+    failures++;
+  })
+  .finally(async () => {
+    await stopAndWait();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+    console.log(failures === 0 ? 'browser: PASS' : `browser: ${failures} failed`);
+    process.exit(failures === 0 ? 0 : 1);
+  });
