@@ -125,8 +125,8 @@ StateExpectation burstWaveExpectation(const HeavyStateSize& size) {
     const std::size_t bursting = stars / 2;
     return {.name = "burst wave",
             .stars = {stars - bursting, stars - bursting},
-            .asteroids = {size.asteroids * 95 / 100 + bursting * 50, size.asteroids * 105 / 100 + bursting * 100},
-            .bodies = {size.bodies * 8 / 10, size.bodies},
+            .asteroids = {size.asteroids * 95 / 100 + bursting * 100, size.asteroids * 105 / 100 + bursting * 100},
+            .bodies = {size.bodies * 9 / 10, size.bodies},
             .touchingPairs = {bursting * 40, bursting * 1000}};
 }
 

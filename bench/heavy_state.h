@@ -56,8 +56,8 @@ struct StateExpectation {
 // The heavy state after its warm-up frames: every star, about 8000 asteroids,
 // nearly every registered body, and every one of them a physics body.
 StateExpectation heavyStateExpectation(const HeavyStateSize& size);
-// The frame after the burst: half the stars left, their debris added, and
-// thousands of pairs touching.
+// The end of the burst frame: half the stars left and a hundred asteroids
+// for each one gone; and thousands of pairs touching in the next advance.
 StateExpectation burstWaveExpectation(const HeavyStateSize& size);
 
 // What is wrong with `counts` for `expected`, one line each; empty when it is

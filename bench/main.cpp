@@ -214,11 +214,12 @@ int main(int argc, char** argv) {
     FrameSeries burstFrame;
     runFrame(waveGame, burstFrame); // the stars burst in its late update
     const bench::BodySet waveBodies = bench::bodySetOf(waveGame.world(), def);
+    bench::StateCounts afterBurst = bench::countState(waveGame);
     FrameSeries waveFrames;
     runFrame(waveGame, waveFrames); // the fresh asteroids meet in its advance
-    const bench::StateCounts afterBurst = bench::countState(waveGame);
+    afterBurst.touchingPairs = bench::countState(waveGame).touchingPairs;
     std::printf("  %zu stars burst at once\n", bursting);
-    printCounts("a frame after the burst:", afterBurst);
+    printCounts("after the burst:", afterBurst);
     statesOk = checkState(afterBurst, bench::burstWaveExpectation(size)) && statesOk;
     for (int i = 1; i < kWaveFrames; ++i) runFrame(waveGame, waveFrames);
     wave.b.reset();

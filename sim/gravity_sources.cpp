@@ -131,52 +131,49 @@ PullSum GravitySources::pullOn(HasGravity_PO& body, double mass, core::Vec2 at) 
 void GravitySources::sumAhead(HasGravity_PO& first) {
     summedAhead_ = true;
     batchBodies_.clear();
-    bx_.clear();
-    by_.clear();
-    bmass_.clear();
-    bgm1_.clear();
-    bself_.clear();
     bool started = false;
     first.world().forEach<HasGravity_PO>([&](HasGravity_PO& body) {
         started = started || &body == &first;
-        if (!started) return;
-        const core::Vec2 at = body.centreOfMass();
-        const double mass = body.mass();
-        batchBodies_.push_back(&body);
-        bx_.push_back(at.x);
-        by_.push_back(at.y);
-        bmass_.push_back(mass);
-        bgm1_.push_back(body.g().G_Const * mass);
-        bself_.push_back(body.id().raw());
+        if (started) batchBodies_.push_back(&body);
     });
     const std::size_t n = batchBodies_.size();
-    bfx_.assign(n, 0);
-    bfy_.assign(n, 0);
-    sumBatch({bx_.data(), by_.data(), bgm1_.data(), bself_.data(), bfx_.data(), bfy_.data(), n});
+    for (std::vector<double>* v : {&bx_, &by_, &bmass_, &bgm1_, &bfx_, &bfy_}) v->resize(n);
+    bself_.resize(n);
+    const double gConst = first.g().G_Const;
+    // Reading the bodies only reads the physics world, which nothing changes
+    // while the sums run, so the reads are spread over the threads too.
+    sumBatch(n, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const HasGravity_PO& body = *batchBodies_[i];
+            const core::Vec2 at = body.centreOfMass();
+            bx_[i] = at.x;
+            by_[i] = at.y;
+            bmass_[i] = body.mass();
+            bgm1_[i] = gConst * bmass_[i];
+            bself_[i] = body.id().raw();
+        }
+        sumPulls(arrays(),
+                 {bx_.data() + from, by_.data() + from, bgm1_.data() + from, bself_.data() + from, bfx_.data() + from,
+                  bfy_.data() + from, to - from},
+                 options_.path);
+    });
     for (std::size_t i = 0; i < n; ++i) {
-        const HasGravity_PO& body = *batchBodies_[i];
-        const std::size_t slot = body.id().index();
+        const std::size_t slot = core::InstanceId{bself_[i]}.index();
         if (slot >= ahead_.size()) ahead_.resize(slot + 1);
         ahead_[slot] = {epoch_, bself_[i], bmass_[i], bx_[i], by_[i], {bfx_[i], bfy_[i]}};
     }
 }
 
-void GravitySources::sumBatch(const BodyBatch& batch) {
-    const SourceArrays sources = arrays();
-    const std::size_t tasks = (batch.count + kBodiesPerTask - 1) / kBodiesPerTask;
-    if (options_.threads == 1 || batch.count * sources.count < options_.parallelFrom || tasks < 2) {
-        sumPulls(sources, batch, options_.path);
+void GravitySources::sumBatch(std::size_t bodies, const std::function<void(std::size_t, std::size_t)>& part) {
+    const std::size_t tasks = (bodies + kBodiesPerTask - 1) / kBodiesPerTask;
+    if (options_.threads == 1 || bodies * x_.size() < options_.parallelFrom || tasks < 2) {
+        part(0, bodies);
         return;
     }
     if (!pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
-    const KernelPath path = options_.path;
     pool_->run(tasks, [&](std::size_t t) {
         const std::size_t from = t * kBodiesPerTask;
-        const std::size_t count = std::min(kBodiesPerTask, batch.count - from);
-        sumPulls(sources,
-                 {batch.x + from, batch.y + from, batch.gm1 + from, batch.self + from, batch.fx + from, batch.fy + from,
-                  count},
-                 path);
+        part(from, std::min(from + kBodiesPerTask, bodies));
     });
 }
 

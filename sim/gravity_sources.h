@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,7 +100,9 @@ private:
     void rebuild(const core::World& world);
     // Takes the sums of `body` and of every orbiting body after it.
     void sumAhead(HasGravity_PO& body);
-    void sumBatch(const BodyBatch& batch);
+    // Runs part(from, to) over [0, bodies) in pieces, on the pool when the
+    // batch is large enough.
+    void sumBatch(std::size_t bodies, const std::function<void(std::size_t, std::size_t)>& part);
     SourceArrays arrays() const { return {x_.data(), y_.data(), m_.data(), id_.data(), x_.size()}; }
 
     bool valid_ = false;
