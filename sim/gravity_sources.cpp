@@ -128,6 +128,14 @@ PullSum GravitySources::pullOn(HasGravity_PO& body, double mass, core::Vec2 at) 
     return sum;
 }
 
+std::optional<PullSum> GravitySources::summedAhead(const HasGravity_PO& body) const {
+    const std::size_t slot = body.id().index();
+    if (slot >= ahead_.size() || ahead_[slot].id != body.id().raw() || ahead_[slot].epoch != epoch_ ||
+        key_.frame != body.world().frame())
+        return std::nullopt;
+    return ahead_[slot].sum;
+}
+
 void GravitySources::sumAhead(HasGravity_PO& first) {
     summedAhead_ = true;
     batchBodies_.clear();

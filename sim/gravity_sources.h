@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -73,6 +74,10 @@ public:
     const std::vector<Centre>& centres() const { return centres_; }
     const core::Instance& instance(std::uint32_t index) const { return *instances_[index]; }
     core::Vec2 position(std::uint32_t index) const { return {x_[index], y_[index]}; }
+
+    // The sum taken ahead for `body` in this frame's late update, if one was
+    // (read after the phase: the bits every step of the phase used).
+    std::optional<PullSum> summedAhead(const HasGravity_PO& body) const;
 
     const GravityOptions& options() const { return options_; }
     void setOptions(const GravityOptions& options);
