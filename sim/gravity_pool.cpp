@@ -37,49 +37,50 @@ void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>&
         std::lock_guard lock(mutex_);
         work_ = &work;
         tasks_ = tasks;
-        next_ = 0;
         finished_ = 0;
+        next_.store(0, std::memory_order_relaxed);
         ++round_;
     }
     wake_.notify_all();
-    const std::size_t ran = drain();
+    const std::size_t ran = drain(work, tasks);
     std::unique_lock lock(mutex_);
     finished_ += ran;
-    done_.wait(lock, [this] { return finished_ == tasks_; });
+    // Every task done, and no worker still holding on to this run's work.
+    done_.wait(lock, [&] { return finished_ == tasks && active_ == 0; });
     work_ = nullptr;
     tasks_ = 0;
 }
 
-std::size_t GravityPool::drain() {
+std::size_t GravityPool::drain(const std::function<void(std::size_t)>& work, std::size_t tasks) {
     std::size_t ran = 0;
-    for (;;) {
-        std::size_t task;
-        const std::function<void(std::size_t)>* work;
-        {
-            std::lock_guard lock(mutex_);
-            if (work_ == nullptr || next_ >= tasks_) return ran;
-            task = next_++;
-            work = work_;
-        }
-        (*work)(task);
+    for (std::size_t t = next_.fetch_add(1, std::memory_order_relaxed); t < tasks;
+         t = next_.fetch_add(1, std::memory_order_relaxed)) {
+        work(t);
         ++ran;
     }
+    return ran;
 }
 
 void GravityPool::workerLoop() {
     std::uint64_t seen = 0;
     for (;;) {
+        const std::function<void(std::size_t)>* work = nullptr;
+        std::size_t tasks = 0;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
             if (stopping_) return;
             seen = round_;
+            if (work_ == nullptr) continue; // that run is over already
+            work = work_;
+            tasks = tasks_;
+            ++active_;
         }
-        const std::size_t ran = drain();
-        if (ran == 0) continue;
+        const std::size_t ran = drain(*work, tasks);
         std::lock_guard lock(mutex_);
         finished_ += ran;
-        if (finished_ == tasks_) done_.notify_all();
+        --active_;
+        if (active_ == 0 && finished_ == tasks_) done_.notify_all();
     }
 }
 

@@ -8,6 +8,7 @@
 // Which thread runs which task is left to chance, so a task must write only
 // what is its own; the gravity sums are, body by body.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstddef>
@@ -32,19 +33,21 @@ public:
 private:
     void start();
     void workerLoop();
-    // Takes tasks until none are left; returns how many it ran.
-    std::size_t drain();
+    // Takes tasks of the current run until none are left; returns how many.
+    std::size_t drain(const std::function<void(std::size_t)>& work, std::size_t tasks);
 
     const unsigned threads_;
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
+    // The current run, set and cleared by run() under the mutex.
     const std::function<void(std::size_t)>* work_ = nullptr;
     std::size_t tasks_ = 0;
-    std::size_t next_ = 0;     // the next task to hand out
-    std::size_t finished_ = 0; // tasks done in this run
-    std::uint64_t round_ = 0;  // bumped for every run, so workers see new work
+    std::uint64_t round_ = 0; // bumped for every run, so workers see new work
+    unsigned active_ = 0;     // workers inside the current run
+    std::size_t finished_ = 0; // tasks done in it (under the mutex)
+    std::atomic<std::size_t> next_{0}; // the next task to hand out
     bool stopping_ = false;
 };
 
