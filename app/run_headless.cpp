@@ -1,6 +1,8 @@
+#include "app/assets_dir.h"
 #include "app/session.h"
 #include "platform/headless/recording.h"
 #include "platform/input_script.h"
+#include "scenes/scene_table.h"
 
 #include <iostream>
 
@@ -22,8 +24,8 @@ int runHeadless(const Options& options) {
                      .system = system,
                      .effects = effects,
                      .dataDir = platform::dataDirectory(options.dataDir),
-                     .assetsDir = WHIRLIGO_ASSETS_DIR},
-                    options.seed);
+                     .assetsDir = assetsDirectory()},
+                    scenes::sceneTable(), options.seed);
     startGame(game, options);
     for (long f = 0; f < *options.frames && !game.ended(); ++f) game.runFrame();
     if (options.dump && !writeDump(game, *options.dump)) return 1;

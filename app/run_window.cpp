@@ -2,11 +2,13 @@
 // and a loop that runs one iteration per call, at 30 game frames per second
 // whatever the display's refresh.
 
+#include "app/assets_dir.h"
 #include "app/session.h"
 #include "platform/input_script.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_input.h"
+#include "scenes/scene_table.h"
 
 #include <chrono>
 #include <fstream>
@@ -112,7 +114,7 @@ int runWindowed(const Options& options) {
     try {
         window.emplace(platform::sdl::WindowConfig{.width = options.displayWidth,
                                                    .height = options.displayHeight,
-                                                   .spritesDir = std::filesystem::path(WHIRLIGO_ASSETS_DIR) / "sprites"});
+                                                   .spritesDir = assetsDirectory() / "sprites"});
     } catch (const std::exception& e) {
         std::cerr << "whirligo: " << e.what() << "\n";
         return 1;
@@ -131,8 +133,8 @@ int runWindowed(const Options& options) {
                      .system = platform.system(),
                      .effects = platform.effects(),
                      .dataDir = platform::dataDirectory(options.dataDir),
-                     .assetsDir = WHIRLIGO_ASSETS_DIR},
-                    seed);
+                     .assetsDir = assetsDirectory()},
+                    scenes::sceneTable(), seed);
     startGame(game, options);
     WindowLoop loop(options, platform, game, recordStream);
     while (loop.step()) {

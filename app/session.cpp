@@ -8,7 +8,7 @@
 namespace app {
 
 void startGame(core::Game& game, const Options& options) {
-    const auto wanted = options.scene ? core::sceneByNumber(*options.scene) : std::nullopt;
+    const auto wanted = options.scene ? game.scenes().byNumber(*options.scene) : std::nullopt;
     game.setSceneEnteredHook([options, wanted, applied = false](core::Game& g, core::SceneId scene) mutable {
         if (applied) return;
         core::GameGlobals& globals = g.globals();

@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "platform/headless/recording.h"
+#include "scenes/scene_table.h"
 
 #include <filesystem>
 
@@ -44,7 +45,7 @@ struct BenchGame {
                 .effects = effects,
                 .dataDir = dataDir,
                 .assetsDir = {}},
-               1) {}
+               scenes::sceneTable(), 1) {}
 
     NullRenderer renderer;
     NoInput input;

@@ -16,7 +16,7 @@
 #include "bench/heavy_state.h"
 #include "bench/series.h"
 #include "bench/stock_step.h"
-#include "core/scenes.h"
+#include "scenes/scene_table.h"
 #include "sim/gravity_sources.h"
 
 #include <chrono>
@@ -54,7 +54,7 @@ struct ScratchDir {
     std::filesystem::path path;
 };
 
-const platform::PhysicsWorldDef& sandboxPhysics() { return *core::sceneInfo(core::SceneId::Areana04).physics; }
+const platform::PhysicsWorldDef& sandboxPhysics() { return *scenes::sceneInfo(core::SceneId::Areana04).physics; }
 
 // The phases of the game frames of one run.
 struct FrameSeries {

@@ -67,7 +67,7 @@ Json dumpInstance(const Instance& instance) {
 
 Json dumpState(Game& game) {
     World& world = game.world();
-    const SceneInfo& scene = sceneInfo(game.scene());
+    const SceneInfo& scene = game.sceneInfo();
     Json out = Json::object();
     out["frame"] = game.frame();
     out["scene"] = {{"number", scene.number}, {"name", std::string(scene.name)}};

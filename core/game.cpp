@@ -1,13 +1,13 @@
 #include "core/game.h"
 
-#include "controls/camera_gestures.h"
 
 #include <chrono>
 
 namespace core {
 
-Game::Game(Platform platform, std::optional<std::uint64_t> fixedSeed)
+Game::Game(Platform platform, SceneTable scenes, std::optional<std::uint64_t> fixedSeed)
     : platform_(std::move(platform)),
+      scenes_(scenes),
       fixedSeed_(fixedSeed),
       canvas_(platform_.renderer),
       highScores_(platform_.dataDir / "highscores.json") {
@@ -47,7 +47,7 @@ void Game::runFrame() {
 }
 
 void Game::enter(SceneId scene) {
-    const SceneInfo& info = sceneInfo(scene);
+    const SceneInfo& info = scenes_.info(scene);
     // The old world ends here: its instances go without their destroy handlers.
     world_.reset();
     screenKeys_.clear();
@@ -72,8 +72,8 @@ void Game::endProgram() { endRequested_ = true; }
 void Game::readInput() {
     input_ = platform_.input.next(frame_);
     keyEvents_ = input_.keys;
-    // The desktop's wheel zooms the arenas' camera (the scenes with physics).
-    if (input_.wheel != 0 && world_->physics() != nullptr) controls::wheelZoom(*this, input_.wheel, input_.wheelAt);
+    // The desktop's wheel: the scene decides what it does (the arenas zoom).
+    if (const auto wheel = sceneInfo().wheel; input_.wheel != 0 && wheel != nullptr) wheel(*this, input_.wheel, input_.wheelAt);
     const platform::PointerState& p0 = input_.pointers[0];
     if (p0.pressed && !screenKeyDown_) {
         const Vec2 at = pointerOverlay(0);

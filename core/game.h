@@ -6,7 +6,7 @@
 #include "core/canvas.h"
 #include "core/game_globals.h"
 #include "core/random.h"
-#include "core/scenes.h"
+#include "core/scene.h"
 #include "core/world.h"
 #include "platform/audio.h"
 #include "platform/effects.h"
@@ -42,7 +42,7 @@ public:
 
     // With a fixed seed every reseed of the generator uses it, so a run is
     // repeatable; without one the generator is seeded from the clock.
-    Game(Platform platform, std::optional<std::uint64_t> fixedSeed);
+    Game(Platform platform, SceneTable scenes, std::optional<std::uint64_t> fixedSeed);
     ~Game();
 
     // Enters the first scene, the main menu.
@@ -58,6 +58,8 @@ public:
     const GameGlobals& globals() const { return globals_; }
     World& world() { return *world_; }
     SceneId scene() const { return scene_; }
+    const SceneTable& scenes() const { return scenes_; }
+    const SceneInfo& sceneInfo() const { return scenes_.info(scene_); }
     Random& random() { return random_; }
     // Seeds the generator from the clock (or from the fixed seed).
     void reseedRandom();
@@ -118,6 +120,7 @@ private:
     void readInput();
 
     Platform platform_;
+    SceneTable scenes_;
     std::optional<std::uint64_t> fixedSeed_;
     Random random_;
     GameGlobals globals_;

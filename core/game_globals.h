@@ -1,13 +1,14 @@
 #pragma once
-// Every global value of the game, with its start value. One record per Game;
-// handlers reach it as g(). The rules name globals by these names.
+// Every global value of the game. One record per Game; handlers reach it as
+// g(). The rules name globals by these names.
 //
-// Start values here are those of GlobalvarDec; the Globals kind's create
-// handler sets the rest when the main menu is entered (globals_kind.cpp).
+// Each global's start value, who sets it when the main menu is entered, and
+// its name for --dump and --set are one row of the table in game_globals.cpp.
 
 #include "core/instance_id.h"
 #include "platform/physics.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,42 +18,45 @@ namespace core {
 using IdList = std::vector<InstanceId>;
 
 struct GameGlobals {
+    // Every global at its start value (the table in game_globals.cpp).
+    GameGlobals();
+
     // Scene, mode and handles.
-    double room_select = 0;
-    double selected = 0;
-    double world_config = 0;
-    double finished = 0;
-    double endgame = 0;
-    InstanceId RTDM_id{};
-    InstanceId GUI_id{1010}; // names no instance until the palette bar exists
-    InstanceId numPad{0};
-    double bkg_disable = 0;
-    double hs_done = 0;
+    double room_select;
+    double selected;
+    double world_config;
+    double finished;
+    double endgame;
+    InstanceId RTDM_id;
+    InstanceId GUI_id; // names no instance until the palette bar exists
+    InstanceId numPad;
+    double bkg_disable;
+    double hs_done;
 
     // World and difficulty.
-    double usert_room_width = 15360;
-    double usert_room_height = 15360;
-    double small_world = 1;
-    double large_world = 0;
-    double massive_world = 0;
-    double num_asteroids = 10;
-    double max_asteroids = 2000;
-    double asteroid_mult = 1;
-    double uset_asteroid_shower_time = 0; // seconds
-    double usert_spawn_delay = 45;        // frames
+    double usert_room_width;
+    double usert_room_height;
+    double small_world;
+    double large_world;
+    double massive_world;
+    double num_asteroids;
+    double max_asteroids;
+    double asteroid_mult;
+    double uset_asteroid_shower_time; // seconds
+    double usert_spawn_delay;        // frames
 
     // Bodies and physics.
-    double G_Const = 0.06673;
-    double p01_mass = 306;
-    double p02_mass = 2070;
-    double p03_mass = 21744;
-    double p04_mass = 466636;
-    double p05_mass = 175;
-    double p08_mass = 30075;
-    double num_orbitors = 0;
-    double xv = 0; // pixels per second
-    double yv = 0;
-    double ixmax = 0;
+    double G_Const;
+    double p01_mass;
+    double p02_mass;
+    double p03_mass;
+    double p04_mass;
+    double p05_mass;
+    double p08_mass;
+    double num_orbitors;
+    double xv; // pixels per second
+    double yv;
+    double ixmax;
 
     // Registries.
     IdList planetList;
@@ -65,80 +69,99 @@ struct GameGlobals {
     std::vector<platform::FixtureId> fix_ids;
 
     // Score, credits and rounds.
-    double game_score = 0;
-    double max_credits = 15;
-    double credits_used = 0;
-    double cycles = 0;
-    double cycle_last = 0;
-    double credits_last = 0;
-    InstanceId last_id{};
+    double game_score;
+    double max_credits;
+    double credits_used;
+    double cycles;
+    double cycle_last;
+    double credits_last;
+    InstanceId last_id;
 
     // View, overlay and display.
-    double view_ = 0;
-    double view_wmax = 0;
-    double view_wmin = 512;
-    double screen_ratio = 0;
-    double view_hmax = 0;
-    double view_hmin = 0;
-    double gui_width = 1280;
-    double gui_height = 720;
+    double view_;
+    double view_wmax;
+    double view_wmin;
+    double screen_ratio;
+    double view_hmax;
+    double view_hmin;
+    double gui_width;
+    double gui_height;
 
     // Gestures.
-    double x_0 = 0, y_0 = 0;
-    double x_1 = 0, y_1 = 0;
-    double x_2 = 0, y_2 = 0;
-    double samples = 1;
-    double ticker2 = 0;
-    double d_tap = 0;
-    double dtap_num = 1;
-    double init_dist_m1m2 = 0;
-    double delta_dist_m1m2 = 0;
-    double gmx3 = 0, gmy3 = 0;
-    double deltay = 0;
-    double rate = 0;
+    double x_0, y_0;
+    double x_1, y_1;
+    double x_2, y_2;
+    double samples;
+    double ticker2;
+    double d_tap;
+    double dtap_num;
+    double init_dist_m1m2;
+    double delta_dist_m1m2;
+    double gmx3, gmy3;
+    double deltay;
+    double rate;
 
     // Appearance and sound settings (packed colours, flags).
-    double bk_colour1 = 0;
-    double c_colour1 = 0;
-    double obj_colour = 0;
-    double c_objects = 0;
-    double obj_colour2 = 0;
-    double c_objects2 = 0;
-    double def_colour = 0;
-    double c_deflector = 0;
-    double gred_idx = 0, ggreen_idx = 0, gblue_idx = 0;
-    double set_red = 0, set_green = 0, set_blue = 0;
-    double sound = 0;
-    double vibrate = 0;
+    double bk_colour1;
+    double c_colour1;
+    double obj_colour;
+    double c_objects;
+    double obj_colour2;
+    double c_objects2;
+    double def_colour;
+    double c_deflector;
+    double gred_idx, ggreen_idx, gblue_idx;
+    double set_red, set_green, set_blue;
+    double sound;
+    double vibrate;
 
     // "GAME OVER" anchor.
-    double gmo_posx = 0;
-    double gmo_posy = 0;
-    double gmo_step = 50;
-    double gmo_dir = 0;
+    double gmo_posx;
+    double gmo_posy;
+    double gmo_step;
+    double gmo_dir;
 
     // Name keypad.
     IdList v_keyIDs;
-    double v_keyscale = 1;
+    double v_keyscale;
 };
 
-// The numeric globals by name, for dumps and for --set.
+// Who gives a global its start value when the main menu is entered.
+enum class Reset {
+    Start,         // GlobalvarDec
+    GlobalsStep2,  // the Globals kind, right after GlobalvarDec
+    GlobalsStep7,  // the Globals kind, after reading the display
+    Display,       // the Globals kind, from the display's size, every frame
+    SceneWidth,    // GlobalvarDec: the width of the scene being entered
+    ByItsPart,     // kept: first set by the part of the game that uses it
+};
+
+// One row per global: its name for dumps and --set, where it lives, its start
+// value and its reset rule.
 struct GlobalNumber {
     std::string_view name;
     double GameGlobals::*member;
+    double start;
+    Reset reset;
 };
 struct GlobalHandle {
     std::string_view name;
     InstanceId GameGlobals::*member;
+    std::uint64_t start; // a raw handle: 0 and 1010 name no instance
+    Reset reset;
 };
 struct GlobalList {
     std::string_view name;
     IdList GameGlobals::*member;
+    Reset reset; // Start: a new, empty list
 };
 
 std::span<const GlobalNumber> globalNumbers();
 std::span<const GlobalHandle> globalHandles();
 std::span<const GlobalList> globalLists();
+
+// Sets every global whose rule is `reset` to its start value (lists: empty).
+void applyStartValues(GameGlobals& g, Reset reset);
 
 // A flag counts as set above 0.5.
 constexpr bool isSet(double flag) { return flag > 0.5; }

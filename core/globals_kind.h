@@ -13,10 +13,8 @@ class Game;
 // Leaves alone what the Globals kind or another part of the game sets itself.
 void GlobalvarDec(Game& game);
 
-class Globals : public Instance {
+class Globals : public core::KindOf<Globals, Instance, "Globals"> {
 public:
-    static constexpr Kind kKind = Kind::Globals;
-    Kind kind() const override { return kKind; }
 
     void onCreate() override;
     void onUpdate() override;

@@ -34,6 +34,9 @@ public:
     Instance& operator=(const Instance&) = delete;
     virtual ~Instance() = default;
 
+    // The root of the kind chain: no kind of its own (see core/kind.h).
+    static constexpr Kind kKind = nullptr;
+    using KindClass = Instance;
     virtual Kind kind() const = 0;
 
     InstanceId id() const { return id_; }
@@ -75,7 +78,9 @@ public:
     double physicsRotation() const; // degrees, clockwise on the screen
     void setPhysicsRotation(double degrees);
     void setPhysicsPosition(Vec2 position); // moves the body and the instance
-    // A force in newtons at a world point, held through the next advance.
+    // A force in newtons at a world point. The forces of a frame are summed
+    // and given to the body as one impulse (sum x the frame's time) at the
+    // start of the next advance, whose updates then only drift.
     void applyForce(Vec2 force, Vec2 point);
     void applyForceAtCentre(Vec2 force) { applyForce(force, centreOfMass()); }
 
@@ -138,6 +143,7 @@ private:
     // with none, which most of them are.
     std::uint16_t armed_ = 0;
     platform::BodyId body_ = 0;
+    std::uint16_t kindSlot_ = 0; // the world's dense index of kind()
 };
 
 // Pointer 0 strictly inside the instance's sprite box (from its position, the

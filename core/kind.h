@@ -1,99 +1,62 @@
 #pragma once
-// Every kind of instance the game has, with its parent kind. A kind is a C++
-// class (its parent kind is its base class); this table lets the engine count
-// "instances of a kind and of the kinds built on it" in O(1) and name kinds in
-// dumps without RTTI.
+// A kind's identity, stated once: in the class that implements it.
+//
+//     class Object01_CO final : public core::KindOf<Object01_CO, HasGravity_PO, "Object01_CO"> { ... };
+//
+// The parent kind is the C++ base class, so the kind table cannot disagree
+// with the class hierarchy: `find<T>` and `count<T>` walk the same chain the
+// compiler built. A kind is named by the address of its `KindInfo` (one per
+// class, a constant), which the dump prints by its name. The engine knows no
+// kind of the game; every kind lives with its subsystem.
 
-#include <cstdint>
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
+#include <type_traits>
 
 namespace core {
 
-enum class Kind : std::uint8_t {
-    None,
-    Globals,
-    // Stars.
-    planet01_O,
-    RedGiant,
-    RedDwarf,
-    WhiteDwarf,
-    BlackHole,
-    // Orbiting bodies.
-    HasGravity_PO,
-    Object01_CO,
-    Object02_CO,
-    Object03_CO,
-    Object04_CO,
-    Satelite_CO,
-    Commet_CO,
-    Asteroid_CO,
-    // Asteroid field.
-    Create_objs,
-    // Director and the first game.
-    RuntimeDataManager,
-    WormHole_O,
-    swipeController_O,
-    swiperDeflector_sO,
-    // Deflector-defence arena.
-    DeflectorControl_O,
-    DeflectorBarL_sO,
-    DeflectorBarR_sO,
-    DeflectorRed_sO,
-    DeflectorGreen_sO,
-    // Heads-up display.
-    DrawGUI_O,
-    GUI_Bar_O,
-    // Main menu.
-    MenuButton_PO,
-    rm02_button,
-    rm04_button,
-    quit_button,
-    checkBox_PO,
-    OpenManual_O,
-    Sound_on,
-    Easy,
-    Hard,
-    Vhard,
-    Small,
-    Medium,
-    Large,
-    Black,
-    Colour1,
-    Deflector_colour,
-    Object_Colour,
-    Object_Colour2,
-    Vibrate,
-    Rcol_Field_O,
-    Gcol_Field_O,
-    Bcol_Field_O,
-    Set_Colour,
-    Slider_O,
-    Slider_sO,
-    // Name keypad, manual and help screens.
-    KeyPad_O,
-    Manual_O,
-    HomeButton_O,
-    GameDescription_O,
-    // Sandbox.
-    config_ctrl,
-    // Engine tests build their own kinds on these.
-    TestKindA,
-    TestKindB,
-    TestKindC,
-    Count
-};
-
-constexpr std::size_t kKindCount = static_cast<std::size_t>(Kind::Count);
-
 struct KindInfo {
-    Kind kind;
-    Kind parent; // Kind::None at the root
     std::string_view name;
+    const KindInfo* parent; // nullptr at the root
 };
 
-const KindInfo& kindInfo(Kind kind);
-std::string_view kindName(Kind kind);
+// A kind: compare by value, print with kindName().
+using Kind = const KindInfo*;
+
+constexpr std::string_view kindName(Kind kind) { return kind == nullptr ? std::string_view{"None"} : kind->name; }
+
 // True when `kind` is `ancestor` or is built on it.
-bool isKindOf(Kind kind, Kind ancestor);
+constexpr bool isKindOf(Kind kind, Kind ancestor) {
+    for (Kind k = kind; k != nullptr; k = k->parent)
+        if (k == ancestor) return true;
+    return false;
+}
+
+// A kind's name as a template argument.
+template <std::size_t N>
+struct KindName {
+    char text[N]{};
+    constexpr KindName(const char (&name)[N]) { std::copy_n(name, N, text); }
+    constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+// Makes `Self` a kind built on `Parent` (a kind, or core::Instance at the root).
+// Every kind derives from exactly one KindOf of itself; a helper class between
+// two kinds (a shared base without a kind of its own) is not a kind, and
+// World::find refuses it at compile time.
+template <class Self, class Parent, KindName Name>
+class KindOf : public Parent {
+public:
+    using Parent::Parent;
+    using KindClass = Self;
+    static constexpr KindInfo kKindInfo{Name.view(), Parent::kKind};
+    static constexpr Kind kKind = &kKindInfo;
+    Kind kind() const override { return kKind; }
+};
+
+// T is a kind in its own right (not a helper class between kinds).
+template <class T>
+concept IsKind = std::is_same_v<typename T::KindClass, T>;
 
 } // namespace core

@@ -36,7 +36,8 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y) {
     instance->order_ = nextOrder_++;
     instance->x = x;
     instance->y = y;
-    ++kindCounts_[static_cast<std::size_t>(instance->kind())];
+    instance->kindSlot_ = kindSlot(instance->kind());
+    for (std::int32_t k = instance->kindSlot_; k >= 0; k = slotParent_[k]) ++kindCounts_[k];
     ++live_;
     order_.push_back(instance.get());
     slot.instance = std::move(instance);
@@ -54,7 +55,7 @@ void World::destroy(InstanceId id) {
     Instance* instance = get(id);
     if (instance == nullptr || !instance->alive_) return;
     instance->alive_ = false;
-    --kindCounts_[static_cast<std::size_t>(instance->kind())];
+    for (std::int32_t k = instance->kindSlot_; k >= 0; k = slotParent_[k]) --kindCounts_[k];
     --live_;
     ++destructions_;
     // From here on the handle names nothing: lookups, counts and phases skip it.
@@ -67,11 +68,20 @@ void World::destroy(InstanceId id) {
     }
 }
 
+std::uint16_t World::kindSlot(Kind kind) {
+    if (auto found = kindSlots_.find(kind); found != kindSlots_.end()) return found->second;
+    const std::int32_t parent = kind->parent != nullptr ? kindSlot(kind->parent) : -1;
+    const auto slot = static_cast<std::uint16_t>(slotParent_.size());
+    assert(slot < kMaxKinds && "more kinds than World::kMaxKinds");
+    kindSlots_.emplace(kind, slot);
+    slotParent_.push_back(parent);
+    kindCounts_.push_back(0);
+    return slot;
+}
+
 std::size_t World::count(Kind kind) const {
-    std::size_t total = 0;
-    for (std::size_t k = 0; k < kKindCount; ++k)
-        if (kindCounts_[k] != 0 && isKindOf(static_cast<Kind>(k), kind)) total += kindCounts_[k];
-    return total;
+    const auto found = kindSlots_.find(kind);
+    return found == kindSlots_.end() ? 0 : kindCounts_[found->second];
 }
 
 void World::sweep() {
@@ -241,13 +251,13 @@ bool World::shouldCollide(platform::BodyOwner a, platform::BodyOwner b) {
     const Instance* ia = get(InstanceId{a});
     const Instance* ib = get(InstanceId{b});
     if (ia == nullptr || ib == nullptr) return false;
-    const auto ka = static_cast<std::size_t>(ia->kind());
-    const auto kb = static_cast<std::size_t>(ib->kind());
-    std::int8_t& cached = collides_[ka][kb];
+    const std::size_t ka = ia->kindSlot_;
+    const std::size_t kb = ib->kindSlot_;
+    std::int8_t& cached = collides_[ka * kMaxKinds + kb];
     if (cached == 0) {
         const bool yes = ia->hasContactHandlerFor(ib->kind()) || ib->hasContactHandlerFor(ia->kind());
         cached = yes ? 1 : -1;
-        collides_[kb][ka] = cached;
+        collides_[kb * kMaxKinds + ka] = cached;
     }
     return cached > 0;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cassert>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace core {
@@ -80,7 +81,7 @@ public:
     Instance* get(InstanceId id) const;
     bool exists(InstanceId id) const { return get(id) != nullptr; }
     // The live instance `id` names if it is a T (or built on T), else nullptr.
-    template <class T>
+    template <IsKind T>
     T* find(InstanceId id) const {
         Instance* instance = get(id);
         if (instance == nullptr || !isKindOf(instance->kind(), T::kKind)) return nullptr;
@@ -90,12 +91,12 @@ public:
 
     // Live instances of a kind and of the kinds built on it.
     std::size_t count(Kind kind) const;
-    template <class T>
+    template <IsKind T>
     std::size_t count() const { return count(T::kKind); }
 
     // Calls f(T&) for every live T in creation order (including instances
     // created during the walk).
-    template <class T, class F>
+    template <IsKind T, class F>
     void forEach(F&& f) {
         for (std::size_t i = 0; i < order_.size(); ++i) {
             Instance* instance = order_[i];
@@ -172,7 +173,13 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Instance*> order_; // creation order; dead entries swept after the frame
     std::vector<std::unique_ptr<Instance>> graveyard_; // destroyed this frame
-    std::array<std::size_t, kKindCount> kindCounts_{};
+    // Kinds get a dense slot per world the first time one of them (or a kind
+    // built on them) is created, so the hot paths index arrays, not maps.
+    static constexpr std::size_t kMaxKinds = 128;
+    std::uint16_t kindSlot(Kind kind);
+    std::unordered_map<Kind, std::uint16_t> kindSlots_;
+    std::vector<std::int32_t> slotParent_; // -1 at the root
+    std::vector<std::size_t> kindCounts_;  // live instances of the slot's kind and of kinds built on it
     std::size_t live_ = 0;
     std::uint64_t destructions_ = 0;
     std::array<std::unique_ptr<WorldScratch>, static_cast<std::size_t>(ScratchSlot::Count)> scratch_;
@@ -181,7 +188,7 @@ private:
     bool profiling_ = false;
     FrameProfile profile_;
     std::unique_ptr<platform::Physics> physics_;
-    std::array<std::array<std::int8_t, kKindCount>, kKindCount> collides_{}; // 0 unknown, 1 yes, -1 no
+    std::vector<std::int8_t> collides_ = std::vector<std::int8_t>(kMaxKinds * kMaxKinds); // 0 unknown, 1 yes, -1 no
 
     friend class Instance;
 };

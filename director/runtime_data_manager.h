@@ -16,10 +16,8 @@
 
 namespace director {
 
-class RuntimeDataManager : public core::Instance {
+class RuntimeDataManager : public core::KindOf<RuntimeDataManager, core::Instance, "RuntimeDataManager"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::RuntimeDataManager;
-    core::Kind kind() const override { return kKind; }
 
     // ---- spawn request and automatic rules ----
     // Kind code (-1: none pending), world x, world y, force x, force y (screen

@@ -10,10 +10,8 @@
 
 namespace hud {
 
-class DrawGUI_O final : public core::Instance {
+class DrawGUI_O final : public core::KindOf<DrawGUI_O, core::Instance, "DrawGUI_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::DrawGUI_O;
-    core::Kind kind() const override { return kKind; }
 
     // Credits one barrier costs, hence credits per icon.
     static constexpr double kCreditsPerIcon = 5;

@@ -14,10 +14,8 @@ namespace hud {
 
 struct PaletteButton;
 
-class GUI_Bar_O final : public core::Instance {
+class GUI_Bar_O final : public core::KindOf<GUI_Bar_O, core::Instance, "GUI_Bar_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::GUI_Bar_O;
-    core::Kind kind() const override { return kKind; }
 
     static constexpr int kDialAlarm = 0;
     static constexpr int kWormholeOffAlarm = 2;

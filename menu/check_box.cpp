@@ -2,8 +2,11 @@
 
 #include "core/field_writer.h"
 #include "core/game.h"
-#include "menu/kind_table.h"
 #include "menu/colour_channels.h"
+#include "menu/kind_table.h"
+#include "menu/open_manual.h"
+#include "menu/radio_boxes.h"
+#include "menu/toggle_boxes.h"
 
 #include <array>
 #include <string_view>
@@ -29,20 +32,20 @@ struct BoxLabel {
 // The standard label sits at (x + 25, y + 2), in black at scale 1; the colour
 // targets are drawn in the colour they stand for, smaller, to fit the panel.
 constexpr std::array<BoxLabel, 14> kLabels{{
-    {Kind::Easy, "EASY", 25, 2, 1, 1, nullptr},
-    {Kind::Hard, "Hard", 25, 2, 1, 1, nullptr},
-    {Kind::Vhard, "CRAZY", 25, 2, 1, 1, nullptr},
-    {Kind::Small, "NORMAL", 25, 2, 1, 1, nullptr},
-    {Kind::Medium, "LARGE", 25, 2, 1, 1, nullptr},
-    {Kind::Large, "MASSIVE", 25, 2, 1, 1, nullptr},
-    {Kind::Black, "BLACK", 25, 2, 1, 1, nullptr},
-    {Kind::Colour1, "BKGROUND", 22, 2, 0.88, 0.88, &GameGlobals::c_colour1},
-    {Kind::Object_Colour, "OBJECTS1", 22, 2, 0.9, 0.9, &GameGlobals::c_objects},
-    {Kind::Object_Colour2, "OBJECTS2", 22, 2, 0.9, 0.9, &GameGlobals::c_objects2},
-    {Kind::Deflector_colour, "DEFLECTOR", 22, 2, 0.8, 0.85, &GameGlobals::c_deflector},
-    {Kind::Sound_on, "SOUND", 25, 2, 1, 1, nullptr},
-    {Kind::Vibrate, "Vibrate", 25, 2, 1, 1, nullptr},
-    {Kind::OpenManual_O, "INFO", 25, 2, 1, 1, nullptr},
+    {menu::Easy::kKind, "EASY", 25, 2, 1, 1, nullptr},
+    {menu::Hard::kKind, "Hard", 25, 2, 1, 1, nullptr},
+    {menu::Vhard::kKind, "CRAZY", 25, 2, 1, 1, nullptr},
+    {menu::Small::kKind, "NORMAL", 25, 2, 1, 1, nullptr},
+    {menu::Medium::kKind, "LARGE", 25, 2, 1, 1, nullptr},
+    {menu::Large::kKind, "MASSIVE", 25, 2, 1, 1, nullptr},
+    {menu::Black::kKind, "BLACK", 25, 2, 1, 1, nullptr},
+    {menu::Colour1::kKind, "BKGROUND", 22, 2, 0.88, 0.88, &GameGlobals::c_colour1},
+    {menu::Object_Colour::kKind, "OBJECTS1", 22, 2, 0.9, 0.9, &GameGlobals::c_objects},
+    {menu::Object_Colour2::kKind, "OBJECTS2", 22, 2, 0.9, 0.9, &GameGlobals::c_objects2},
+    {menu::Deflector_colour::kKind, "DEFLECTOR", 22, 2, 0.8, 0.85, &GameGlobals::c_deflector},
+    {menu::Sound_on::kKind, "SOUND", 25, 2, 1, 1, nullptr},
+    {menu::Vibrate::kKind, "Vibrate", 25, 2, 1, 1, nullptr},
+    {menu::OpenManual_O::kKind, "INFO", 25, 2, 1, 1, nullptr},
 }};
 
 } // namespace

@@ -13,9 +13,8 @@ class World;
 
 namespace menu {
 
-class checkBox_PO : public core::Instance {
+class checkBox_PO : public core::KindOf<checkBox_PO, core::Instance, "checkBox_PO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::checkBox_PO;
 
     // 1 in the frame in which pointer 0 was released over the box.
     double hit1 = 0;

@@ -24,9 +24,9 @@ struct FieldRule {
 };
 
 constexpr std::array<FieldRule, 3> kFields{{
-    {Kind::Rcol_Field_O, Channel::Red},
-    {Kind::Gcol_Field_O, Channel::Green},
-    {Kind::Bcol_Field_O, Channel::Blue},
+    {menu::Rcol_Field_O::kKind, Channel::Red},
+    {menu::Gcol_Field_O::kKind, Channel::Green},
+    {menu::Bcol_Field_O::kKind, Channel::Blue},
 }};
 
 const ColourChannel* channelOf(Kind kind) {

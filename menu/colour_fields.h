@@ -13,22 +13,16 @@ public:
     void onFrontDraw() override;
 };
 
-class Rcol_Field_O final : public ColourField {
+class Rcol_Field_O final : public core::KindOf<Rcol_Field_O, ColourField, "Rcol_Field_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Rcol_Field_O;
-    core::Kind kind() const override { return kKind; }
 };
 
-class Gcol_Field_O final : public ColourField {
+class Gcol_Field_O final : public core::KindOf<Gcol_Field_O, ColourField, "Gcol_Field_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Gcol_Field_O;
-    core::Kind kind() const override { return kKind; }
 };
 
-class Bcol_Field_O final : public ColourField {
+class Bcol_Field_O final : public core::KindOf<Bcol_Field_O, ColourField, "Bcol_Field_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Bcol_Field_O;
-    core::Kind kind() const override { return kKind; }
 };
 
 // A value as the fields show it: whole numbers without a fraction.

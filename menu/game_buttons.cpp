@@ -24,8 +24,8 @@ struct GameButtonRule {
 };
 
 constexpr std::array<GameButtonRule, 2> kButtons{{
-    {Kind::rm02_button, platform::SpriteId::Game1Icon_S, "Whirligo", 30, 2},
-    {Kind::rm04_button, platform::SpriteId::Game2Icon_S, "Starloom", 10, 4},
+    {menu::rm02_button::kKind, platform::SpriteId::Game1Icon_S, "Whirligo", 30, 2},
+    {menu::rm04_button::kKind, platform::SpriteId::Game2Icon_S, "Starloom", 10, 4},
 }};
 
 } // namespace

@@ -13,16 +13,12 @@ public:
     void onDraw() override;
 };
 
-class rm02_button final : public GameButton {
+class rm02_button final : public core::KindOf<rm02_button, GameButton, "rm02_button"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::rm02_button;
-    core::Kind kind() const override { return kKind; }
 };
 
-class rm04_button final : public GameButton {
+class rm04_button final : public core::KindOf<rm04_button, GameButton, "rm04_button"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::rm04_button;
-    core::Kind kind() const override { return kKind; }
 };
 
 } // namespace menu

@@ -4,7 +4,7 @@
 // describes follows from the scene it stands in.
 
 #include "core/instance.h"
-#include "core/scenes.h"
+#include "core/scene.h"
 
 #include <string_view>
 
@@ -20,10 +20,8 @@ struct DescriptionPage {
 // The page of `scene`, or nullptr when the scene has none.
 const DescriptionPage* descriptionPage(core::SceneId scene);
 
-class GameDescription_O final : public core::Instance {
+class GameDescription_O final : public core::KindOf<GameDescription_O, core::Instance, "GameDescription_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::GameDescription_O;
-    core::Kind kind() const override { return kKind; }
 
     void onDraw() override;
 };

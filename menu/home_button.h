@@ -9,10 +9,8 @@
 
 namespace menu {
 
-class HomeButton_O final : public core::Instance {
+class HomeButton_O final : public core::KindOf<HomeButton_O, core::Instance, "HomeButton_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::HomeButton_O;
-    core::Kind kind() const override { return kKind; }
 
     // The overlay these screens draw the button in.
     static constexpr double kOverlayWidth = 640;

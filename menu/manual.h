@@ -29,10 +29,8 @@ inline constexpr const char* kManualMissingText = "The manual is missing from th
 // nothing when the file cannot be read.
 std::optional<std::string> readManualText(const std::filesystem::path& file);
 
-class Manual_O final : public core::Instance {
+class Manual_O final : public core::KindOf<Manual_O, core::Instance, "Manual_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Manual_O;
-    core::Kind kind() const override { return kKind; }
 
     void onCreate() override;
     void onDraw() override;

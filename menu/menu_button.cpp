@@ -58,7 +58,7 @@ void MenuButton_PO::onEarlyUpdate() {
     if (!settings_) settings_.emplace(game.settingsPath());
     settings_->write(world());
     if (g.room_select > 0)
-        if (const auto scene = core::sceneByNumber(g.room_select)) game.goTo(*scene);
+        if (const auto scene = game.scenes().byNumber(g.room_select)) game.goTo(*scene);
     controls::ZoomNscroll(*this);
     controls::CheckDoubleTap(game);
     if (core::isSet(g.d_tap)) {

@@ -12,10 +12,8 @@
 
 namespace menu {
 
-class MenuButton_PO final : public core::Instance {
+class MenuButton_PO final : public core::KindOf<MenuButton_PO, core::Instance, "MenuButton_PO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::MenuButton_PO;
-    core::Kind kind() const override { return kKind; }
 
     void onCreate() override;
     void onEarlyUpdate() override;

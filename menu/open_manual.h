@@ -5,10 +5,8 @@
 
 namespace menu {
 
-class OpenManual_O final : public checkBox_PO {
+class OpenManual_O final : public core::KindOf<OpenManual_O, checkBox_PO, "OpenManual_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::OpenManual_O;
-    core::Kind kind() const override { return kKind; }
 
     void onLateUpdate() override;
 };

@@ -7,10 +7,8 @@
 
 namespace menu {
 
-class quit_button final : public core::Instance {
+class quit_button final : public core::KindOf<quit_button, core::Instance, "quit_button"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::quit_button;
-    core::Kind kind() const override { return kKind; }
 
     // Frames from the tap to the end of the program.
     static constexpr int kEndFrames = 20;

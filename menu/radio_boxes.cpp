@@ -61,14 +61,14 @@ constexpr std::array<GlobalValue, 1> kColour1{{{&G::bk_colour1, 1}}};
 
 // In the order the menu creates the boxes; siblings are switched off in it.
 constexpr std::array<RadioRule, 8> kRules{{
-    {Kind::Easy, RadioGroup::Difficulty, nullptr, kEasy, nullptr},
-    {Kind::Hard, RadioGroup::Difficulty, nullptr, kHard, nullptr},
-    {Kind::Vhard, RadioGroup::Difficulty, nullptr, kVhard, nullptr},
-    {Kind::Small, RadioGroup::WorldSize, &G::small_world, kSmall, nullptr},
-    {Kind::Medium, RadioGroup::WorldSize, &G::large_world, kMedium, nullptr},
-    {Kind::Large, RadioGroup::WorldSize, &G::massive_world, kLarge, nullptr},
-    {Kind::Black, RadioGroup::Background, nullptr, {}, nullptr},
-    {Kind::Colour1, RadioGroup::Background, &G::bk_colour1, kColour1, &G::c_colour1},
+    {menu::Easy::kKind, RadioGroup::Difficulty, nullptr, kEasy, nullptr},
+    {menu::Hard::kKind, RadioGroup::Difficulty, nullptr, kHard, nullptr},
+    {menu::Vhard::kKind, RadioGroup::Difficulty, nullptr, kVhard, nullptr},
+    {menu::Small::kKind, RadioGroup::WorldSize, &G::small_world, kSmall, nullptr},
+    {menu::Medium::kKind, RadioGroup::WorldSize, &G::large_world, kMedium, nullptr},
+    {menu::Large::kKind, RadioGroup::WorldSize, &G::massive_world, kLarge, nullptr},
+    {menu::Black::kKind, RadioGroup::Background, nullptr, {}, nullptr},
+    {menu::Colour1::kKind, RadioGroup::Background, &G::bk_colour1, kColour1, &G::c_colour1},
 }};
 
 } // namespace

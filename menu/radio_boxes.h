@@ -16,59 +16,43 @@ public:
 };
 
 // "EASY": 10 asteroids, showers below 2000.
-class Easy final : public RadioBox {
+class Easy final : public core::KindOf<Easy, RadioBox, "Easy"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Easy;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "Hard": 50 asteroids, showers below 4000.
-class Hard final : public RadioBox {
+class Hard final : public core::KindOf<Hard, RadioBox, "Hard"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Hard;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "CRAZY": 100 asteroids, showers below 8000.
-class Vhard final : public RadioBox {
+class Vhard final : public core::KindOf<Vhard, RadioBox, "Vhard"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Vhard;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "NORMAL": a world of 7680 square, one star.
-class Small final : public RadioBox {
+class Small final : public core::KindOf<Small, RadioBox, "Small"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Small;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "LARGE": a world of 30720 square, three stars, 20 asteroids.
-class Medium final : public RadioBox {
+class Medium final : public core::KindOf<Medium, RadioBox, "Medium"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Medium;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "MASSIVE": a world of 61440 square, five stars, 30 asteroids.
-class Large final : public RadioBox {
+class Large final : public core::KindOf<Large, RadioBox, "Large"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Large;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "BLACK": the arenas on a black background.
-class Black final : public RadioBox {
+class Black final : public core::KindOf<Black, RadioBox, "Black"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Black;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "BKGROUND": the arenas on the background colour c_colour1.
-class Colour1 final : public RadioBox {
+class Colour1 final : public core::KindOf<Colour1, RadioBox, "Colour1"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Colour1;
-    core::Kind kind() const override { return kKind; }
 };
 
 } // namespace menu

@@ -4,6 +4,8 @@
 #include "core/game.h"
 #include "menu/check_box.h"
 #include "menu/colour_channels.h"
+#include "menu/radio_boxes.h"
+#include "menu/toggle_boxes.h"
 
 #include <array>
 
@@ -22,10 +24,10 @@ struct ColourTarget {
 };
 
 constexpr std::array<ColourTarget, 4> kTargets{{
-    {Kind::Colour1, &GameGlobals::c_colour1},
-    {Kind::Object_Colour, &GameGlobals::c_objects},
-    {Kind::Object_Colour2, &GameGlobals::c_objects2},
-    {Kind::Deflector_colour, &GameGlobals::c_deflector},
+    {menu::Colour1::kKind, &GameGlobals::c_colour1},
+    {menu::Object_Colour::kKind, &GameGlobals::c_objects},
+    {menu::Object_Colour2::kKind, &GameGlobals::c_objects2},
+    {menu::Deflector_colour::kKind, &GameGlobals::c_deflector},
 }};
 
 } // namespace

@@ -7,10 +7,8 @@
 
 namespace menu {
 
-class Set_Colour final : public core::Instance {
+class Set_Colour final : public core::KindOf<Set_Colour, core::Instance, "Set_Colour"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Set_Colour;
-    core::Kind kind() const override { return kKind; }
 
     // The current mix, a packed colour.
     double c_temp = 0;

@@ -3,6 +3,8 @@
 #include "core/game.h"
 #include "menu/check_box.h"
 #include "menu/colour_channels.h"
+#include "menu/radio_boxes.h"
+#include "menu/toggle_boxes.h"
 
 #include <array>
 #include <cmath>
@@ -39,13 +41,13 @@ constexpr SettingKey state(std::string_view key, Kind box, double fallback) {
     return {key, box, nullptr, Value::State, fallback, false};
 }
 constexpr SettingKey flag(std::string_view key, double GameGlobals::*global) {
-    return {key, Kind::None, global, Value::State, 0, false};
+    return {key, nullptr, global, Value::State, 0, false};
 }
 constexpr SettingKey channel(std::string_view key, double GameGlobals::*global) {
-    return {key, Kind::None, global, Value::Channel, 0, false};
+    return {key, nullptr, global, Value::Channel, 0, false};
 }
 constexpr SettingKey colour(std::string_view key, double GameGlobals::*global) {
-    return {key, Kind::None, global, Value::Colour, 0, true};
+    return {key, nullptr, global, Value::Colour, 0, true};
 }
 
 // In the order they are written.
@@ -53,25 +55,25 @@ constexpr std::array<SettingKey, 22> kKeys{{
     channel("red_idx", &G::gred_idx),
     channel("green_idx", &G::ggreen_idx),
     channel("blue_idx", &G::gblue_idx),
-    state("black_bkg", Kind::Black, 1),
-    state("colour1_bkg", Kind::Colour1, 0),
+    state("black_bkg", menu::Black::kKind, 1),
+    state("colour1_bkg", menu::Colour1::kKind, 0),
     colour("c_colour1", &G::c_colour1),
     colour("c_objects", &G::c_objects),
     colour("c_objects2", &G::c_objects2),
     colour("c_deflector", &G::c_deflector),
     flag("vibrate", &G::vibrate),
-    state("vibrate_enable", Kind::Vibrate, 0),
+    state("vibrate_enable", menu::Vibrate::kKind, 0),
     flag("sound", &G::sound),
-    state("sound_enable", Kind::Sound_on, 0),
-    state("easy", Kind::Easy, 1),
-    state("hard", Kind::Hard, 0),
-    state("Vhard", Kind::Vhard, 0),
-    state("small", Kind::Small, 1),
-    state("medium", Kind::Medium, 0),
-    state("large", Kind::Large, 0),
-    state("obj_colour", Kind::Object_Colour, 0),
-    state("obj_colour2", Kind::Object_Colour2, 0),
-    state("def_colour", Kind::Deflector_colour, 0),
+    state("sound_enable", menu::Sound_on::kKind, 0),
+    state("easy", menu::Easy::kKind, 1),
+    state("hard", menu::Hard::kKind, 0),
+    state("Vhard", menu::Vhard::kKind, 0),
+    state("small", menu::Small::kKind, 1),
+    state("medium", menu::Medium::kKind, 0),
+    state("large", menu::Large::kKind, 0),
+    state("obj_colour", menu::Object_Colour::kKind, 0),
+    state("obj_colour2", menu::Object_Colour2::kKind, 0),
+    state("def_colour", menu::Deflector_colour::kKind, 0),
 }};
 
 // The order in which they are read.
@@ -99,7 +101,7 @@ static_assert(readOrderNamesEveryKeyOnce(), "the read order must name every key 
 
 // Where a key's value lives now, or nullptr when its box does not exist.
 double* target(const SettingKey& k, core::World& world) {
-    if (k.box == Kind::None) return &(world.game().globals().*k.global);
+    if (k.box == nullptr) return &(world.game().globals().*k.global);
     checkBox_PO* box = findBox(world, k.box);
     return box != nullptr ? &box->enabled : nullptr;
 }

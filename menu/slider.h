@@ -8,10 +8,8 @@
 
 namespace menu {
 
-class Slider_O final : public core::Instance {
+class Slider_O final : public core::KindOf<Slider_O, core::Instance, "Slider_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Slider_O;
-    core::Kind kind() const override { return kKind; }
 
     // The knob's travel, world y (176 long).
     double slider_ymin = 0;
@@ -23,10 +21,8 @@ public:
     void writeFields(core::FieldWriter& out) const override;
 };
 
-class Slider_sO final : public core::Instance {
+class Slider_sO final : public core::KindOf<Slider_sO, core::Instance, "Slider_sO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Slider_sO;
-    core::Kind kind() const override { return kKind; }
 
     // Frames the knob must be left alone before its value is taken.
     static constexpr int kSettleFrames = 60;

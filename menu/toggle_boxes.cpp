@@ -24,11 +24,11 @@ struct ToggleRule {
 };
 
 constexpr std::array<ToggleRule, 5> kRules{{
-    {Kind::Sound_on, &G::sound, false, nullptr},
-    {Kind::Deflector_colour, &G::def_colour, true, &G::c_deflector},
-    {Kind::Object_Colour, &G::obj_colour, true, &G::c_objects},
-    {Kind::Object_Colour2, &G::obj_colour2, true, &G::c_objects2},
-    {Kind::Vibrate, &G::vibrate, false, nullptr},
+    {menu::Sound_on::kKind, &G::sound, false, nullptr},
+    {menu::Deflector_colour::kKind, &G::def_colour, true, &G::c_deflector},
+    {menu::Object_Colour::kKind, &G::obj_colour, true, &G::c_objects},
+    {menu::Object_Colour2::kKind, &G::obj_colour2, true, &G::c_objects2},
+    {menu::Vibrate::kKind, &G::vibrate, false, nullptr},
 }};
 
 } // namespace

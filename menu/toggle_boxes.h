@@ -14,39 +14,29 @@ public:
 };
 
 // "SOUND": sound on.
-class Sound_on final : public ToggleBox {
+class Sound_on final : public core::KindOf<Sound_on, ToggleBox, "Sound_on"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Sound_on;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "DEFLECTOR": barriers are tinted with c_deflector.
-class Deflector_colour final : public ToggleBox {
+class Deflector_colour final : public core::KindOf<Deflector_colour, ToggleBox, "Deflector_colour"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Deflector_colour;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "OBJECTS1": the asteroid field and star debris are tinted with c_objects.
-class Object_Colour final : public ToggleBox {
+class Object_Colour final : public core::KindOf<Object_Colour, ToggleBox, "Object_Colour"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Object_Colour;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "OBJECTS2": the debris of destroyed bodies is tinted with c_objects2.
-class Object_Colour2 final : public ToggleBox {
+class Object_Colour2 final : public core::KindOf<Object_Colour2, ToggleBox, "Object_Colour2"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Object_Colour2;
-    core::Kind kind() const override { return kKind; }
 };
 
 // "Vibrate": haptic effects on. Not offered on iOS. It has images of its own,
 // and switching it on vibrates once (effect 31) although vibration was off.
-class Vibrate final : public ToggleBox {
+class Vibrate final : public core::KindOf<Vibrate, ToggleBox, "Vibrate"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Vibrate;
-    core::Kind kind() const override { return kKind; }
 
     void onCreate() override;
     void onEarlyUpdate() override;

@@ -93,8 +93,11 @@ public:
     virtual Vec2 velocity(BodyId body) const = 0; // pixels per second
     virtual void setVelocity(BodyId body, Vec2 velocity) = 0;
 
-    // A force in newtons at a world point (pixels). It acts through every
-    // update of the next advance and is then cleared.
+    // A force in newtons at a world point (pixels). The forces a body gets
+    // before an advance are summed and handed over at its start as one
+    // impulse, sum * the advance's time (off the centre of mass, with its
+    // angular impulse); the advance's updates then only drift. The velocity
+    // change is the one the force held through the advance would give.
     virtual void applyForce(BodyId body, Vec2 force, Vec2 point) = 0;
 
     // One game frame: updatesPerSecond / framesPerSecond updates.

@@ -54,6 +54,17 @@
 // at least one of the two bodies is dynamic, so static and kinematic bodies
 // never report contacts with each other.
 //
+// Forces. applyForce() does not hand the force to Box2D: the forces a body
+// gets between two advances are summed here (and their torques about the
+// centre of mass, taken where the centre was when each force came), and the
+// next advance gives the sum to Box2D as one linear and one angular impulse,
+// sum * the advance's time, before its first update. Its updates then only
+// drift. The velocity change is the one the force held through the advance
+// would give, at any update rate; and the frame is one kick then one drift,
+// which is symplectic: with the game's pull measured once a frame, an orbit
+// keeps its energy, where a force held through the updates would add some
+// every turn. Box2D's own world gravity still acts in every update.
+//
 // Engine limits we live with: a body moves at most b2_maxTranslation (2 m,
 // 64 px at 32 px/m) per update, i.e. 3840 px/s at 60 updates per second, and
 // polygons carry Box2D's 0.01 m skin (b2_polygonRadius).
@@ -178,6 +189,11 @@ struct BodyRecord {
     bool kinematic = false;
     double mass = 0;                // kg, signed
     double centreX = 0, centreY = 0; // centre of mass, body metres
+    // Forces applied since the last advance: their sum (N) and their torque
+    // about the centre of mass (N m). `pending` while the body is listed in
+    // the world's pushed bodies.
+    double forceX = 0, forceY = 0, torque = 0;
+    bool pending = false;
 };
 
 struct Point {
@@ -304,10 +320,9 @@ public:
         // Whole updates per frame; a rate that does not divide evenly rounds.
         updatesPerAdvance_ = std::max(1, (ups + fps / 2) / fps);
         timeStep_ = 1.0f / static_cast<float>(ups);
+        advanceTime_ = updatesPerAdvance_ * double(timeStep_);
         world_ = std::make_unique<b2World>(b2Vec2(static_cast<float>(def.gravity.x),
                                                   static_cast<float>(def.gravity.y)));
-        // Forces set during a frame must act in every update of the advance.
-        world_->SetAutoClearForces(false);
         // No body is ever at rest here: every one feels gravity every frame,
         // and Box2D's sleeping would zero the velocity of any that moves
         // slower than its tolerance (0.01 m/s) for half a second, freezing
@@ -464,19 +479,28 @@ public:
         b->body->SetLinearVelocity(toMetres(velocity)); // ignored by static bodies
     }
 
-    // Wakes a sleeping body. A zero force would only wake it for nothing, so
-    // it is dropped.
+    // Kept until the next advance (see Forces above). A zero force would
+    // only wake a sleeping body for nothing, so it is dropped.
     void applyForce(BodyId id, Vec2 force, Vec2 point) override {
         BodyRecord* b = bodies_.find(id);
         if (!b || (force.x == 0 && force.y == 0) || !std::isfinite(force.x) ||
             !std::isfinite(force.y) || !std::isfinite(point.x) || !std::isfinite(point.y))
             return;
-        b->body->ApplyForce(
-            b2Vec2(static_cast<float>(force.x), static_cast<float>(force.y)),
-            toMetres(point), true); // ignored by static and kinematic bodies
+        // Box2D's rule: the torque about the centre of mass where it is now.
+        const b2Vec2 centre = b->body->GetWorldCenter();
+        const double rx = point.x / pixelsPerMetre_ - centre.x;
+        const double ry = point.y / pixelsPerMetre_ - centre.y;
+        b->forceX += force.x;
+        b->forceY += force.y;
+        b->torque += rx * force.y - ry * force.x;
+        if (!b->pending) {
+            b->pending = true;
+            pushed_.push_back(id);
+        }
     }
 
     void advance() override {
+        applyImpulses();
         pairs_.clear();
         stepping_ = true;
         for (int i = 0; i < updatesPerAdvance_; ++i) {
@@ -484,7 +508,6 @@ public:
             world_->Step(timeStep_, iterations_, iterations_);
         }
         stepping_ = false;
-        world_->ClearForces();
 
         for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
             if (c->IsTouching()) record(c);
@@ -571,6 +594,24 @@ private:
         }
     }
 
+    // The forces summed since the last advance, as one impulse each over the
+    // advance's time. Bodies destroyed since have left no record to find.
+    void applyImpulses() {
+        for (const BodyId id : pushed_) {
+            BodyRecord* b = bodies_.find(id);
+            if (!b || !b->pending) continue;
+            const b2Vec2 impulse(static_cast<float>(b->forceX * advanceTime_),
+                                 static_cast<float>(b->forceY * advanceTime_));
+            const float angular = static_cast<float>(b->torque * advanceTime_);
+            b->forceX = b->forceY = b->torque = 0;
+            b->pending = false;
+            // Both ignored by static and kinematic bodies; both wake a sleeper.
+            if (impulse.x != 0 || impulse.y != 0) b->body->ApplyLinearImpulseToCenter(impulse, true);
+            if (angular != 0) b->body->ApplyAngularImpulse(angular, true);
+        }
+        pushed_.clear();
+    }
+
     // Recomputes the body's exact mass from its fixtures, picks its type, and
     // hands Box2D that mass. (Changing type makes Box2D sum its fixtures'
     // zero densities, which safely gives a placeholder we then overwrite.)
@@ -648,11 +689,13 @@ private:
     const int iterations_;
     int updatesPerAdvance_ = 2;
     float timeStep_ = 1.0f / 60;
+    double advanceTime_ = 1.0 / 30; // seconds: updatesPerAdvance_ * timeStep_
 
     SlotTable<BodyRecord> bodies_;
     SlotTable<FixtureRecord> fixtures_;
     std::size_t liveBodies_ = 0;
     CollisionFilter filter_;
+    std::vector<BodyId> pushed_; // bodies with forces waiting for the next advance
 
     bool stepping_ = false;
     int step_ = 0;

@@ -1,6 +1,5 @@
 #include "platform/storage.h"
 
-#include <SDL.h>
 #include <ini.h>
 #include <nlohmann/json.hpp>
 
@@ -456,17 +455,11 @@ fs::path dataDirectory(const std::optional<fs::path>& overrideDir) {
             makeFolder(*overrideDir); // asked for by name: used even if it fails, saves report it
             return *overrideDir;
         }
-        // SDL needs no SDL_Init for this. It creates the folder itself; with no
-        // organisation name SDL 2 puts it at $XDG_DATA_HOME/whirligo on Linux,
-        // or ~/.local/share/whirligo when XDG_DATA_HOME is not set: the same
-        // folder as the fallback below.
-        if (char* pref = SDL_GetPrefPath("", "whirligo")) {
-            std::string text = pref;
-            SDL_free(pref);
-            while (text.size() > 1 && text.back() == '/') text.pop_back();
-            if (makeFolder(text)) return text;
-        } else {
-            std::cerr << kTag << "no data folder from SDL (" << SDL_GetError() << ")\n";
+        // The desktop's per-user data folder: $XDG_DATA_HOME/whirligo, or
+        // ~/.local/share/whirligo when XDG_DATA_HOME is not set.
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+            const fs::path folder = fs::path(xdg) / "whirligo";
+            if (makeFolder(folder)) return folder;
         }
         if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
             const fs::path folder = fs::path(home) / ".local" / "share" / "whirligo";

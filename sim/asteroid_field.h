@@ -20,10 +20,8 @@ namespace sim {
 void SetOrbit(core::World& world, core::InstanceId centre, double r, double theta, double mult);
 
 // The field's controller. Lives until the scene ends.
-class Create_objs : public core::Instance {
+class Create_objs : public core::KindOf<Create_objs, core::Instance, "Create_objs"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Create_objs;
-    core::Kind kind() const override { return kKind; }
 
     static constexpr int kShowerAlarm = 2;
     // The interval between showers never falls below this (frames).

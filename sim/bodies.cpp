@@ -1,6 +1,7 @@
 #include "sim/bodies.h"
 
 #include "sim/body_kinds.h"
+#include "sim/commet.h"
 
 #include <array>
 #include <numbers>
@@ -28,19 +29,19 @@ constexpr double kAsteroidRadius = 8;
 constexpr double kAsteroidDensity = 100;
 
 constexpr std::array<BodyKindInfo, 7> kBodyKinds{{
-    {Kind::Object01_CO, S::Object01_S, 16, densityFor(306, 16), &GameGlobals::p01_mass, true, 1,
+    {sim::Object01_CO::kKind, S::Object01_S, 16, densityFor(306, 16), &GameGlobals::p01_mass, true, 1,
      Sound::small_explosion, 47, EffectSize::Small},
-    {Kind::Object02_CO, S::Object02_S, 24, densityFor(2070, 24), &GameGlobals::p02_mass, true, 3,
+    {sim::Object02_CO::kKind, S::Object02_S, 24, densityFor(2070, 24), &GameGlobals::p02_mass, true, 3,
      Sound::small_explosion, 47, EffectSize::Medium},
-    {Kind::Object03_CO, S::Object03_S, 48, densityFor(21744, 48), &GameGlobals::p03_mass, true, 10,
+    {sim::Object03_CO::kKind, S::Object03_S, 48, densityFor(21744, 48), &GameGlobals::p03_mass, true, 10,
      Sound::medium_explosion, 74, EffectSize::Large},
-    {Kind::Object04_CO, S::Object04_S, 32, densityFor(466636, 32), &GameGlobals::p04_mass, true, 30,
+    {sim::Object04_CO::kKind, S::Object04_S, 32, densityFor(466636, 32), &GameGlobals::p04_mass, true, 30,
      Sound::medium_explosion, 74, EffectSize::Large},
-    {Kind::Satelite_CO, S::Satelite_S, 56, densityFor(30075, 56), &GameGlobals::p08_mass, true, 20,
+    {sim::Satelite_CO::kKind, S::Satelite_S, 56, densityFor(30075, 56), &GameGlobals::p08_mass, true, 20,
      Sound::medium_explosion, 74, EffectSize::Large},
     // The comet builds its own shape and stores its own mass.
-    {Kind::Commet_CO, S::Commet_S, 0, 0, nullptr, false, 0, Sound::tiny_explosion, 0, EffectSize::Small},
-    {Kind::Asteroid_CO, S::Asteroid_S, kAsteroidRadius, kAsteroidDensity, nullptr, false, 0, Sound::tiny_explosion,
+    {sim::Commet_CO::kKind, S::Commet_S, 0, 0, nullptr, false, 0, Sound::tiny_explosion, 0, EffectSize::Small},
+    {sim::Asteroid_CO::kKind, S::Asteroid_S, kAsteroidRadius, kAsteroidDensity, nullptr, false, 0, Sound::tiny_explosion,
      0, EffectSize::Small},
 }};
 

@@ -6,45 +6,33 @@
 namespace sim {
 
 // Small planet, kind code 0.
-class Object01_CO : public HasGravity_PO {
+class Object01_CO : public core::KindOf<Object01_CO, HasGravity_PO, "Object01_CO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Object01_CO;
-    core::Kind kind() const override { return kKind; }
 };
 
 // Small planet, kind code 1.
-class Object02_CO : public HasGravity_PO {
+class Object02_CO : public core::KindOf<Object02_CO, HasGravity_PO, "Object02_CO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Object02_CO;
-    core::Kind kind() const override { return kKind; }
 };
 
 // Large planet, kind code 2; an orbit centre.
-class Object03_CO : public HasGravity_PO {
+class Object03_CO : public core::KindOf<Object03_CO, HasGravity_PO, "Object03_CO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Object03_CO;
-    core::Kind kind() const override { return kKind; }
 };
 
 // Very heavy body, kind code 3; an orbit centre.
-class Object04_CO : public HasGravity_PO {
+class Object04_CO : public core::KindOf<Object04_CO, HasGravity_PO, "Object04_CO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Object04_CO;
-    core::Kind kind() const override { return kKind; }
 };
 
 // Extra-large planet, kind code 8.
-class Satelite_CO : public HasGravity_PO {
+class Satelite_CO : public core::KindOf<Satelite_CO, HasGravity_PO, "Satelite_CO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Satelite_CO;
-    core::Kind kind() const override { return kKind; }
 };
 
 // Asteroid, obj_num 10: in no registry, attracts nothing.
-class Asteroid_CO : public HasGravity_PO {
+class Asteroid_CO : public core::KindOf<Asteroid_CO, HasGravity_PO, "Asteroid_CO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Asteroid_CO;
-    core::Kind kind() const override { return kKind; }
 };
 
 } // namespace sim

@@ -9,10 +9,8 @@
 
 namespace sim {
 
-class Commet_CO : public HasGravity_PO {
+class Commet_CO : public core::KindOf<Commet_CO, HasGravity_PO, "Commet_CO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::Commet_CO;
-    core::Kind kind() const override { return kKind; }
 
     // The density the comet is made with and is pulled back toward every frame.
     static constexpr double kFullDensity = 200;

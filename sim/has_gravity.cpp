@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "sim/bodies.h"
 #include "sim/body_kinds.h"
+#include "sim/commet.h"
 #include "sim/gravity.h"
 
 #include <algorithm>
@@ -28,12 +29,12 @@ struct ContactWear {
 };
 
 constexpr std::array<ContactWear, 6> kContactWear{{
-    {Kind::Object01_CO, 0.5, &GameGlobals::obj1List, platform::kWhite},
-    {Kind::Object02_CO, 1.5, &GameGlobals::obj2List, platform::kWhite},
-    {Kind::Object03_CO, 5, &GameGlobals::obj3List, makeColour(128, 128, 128)},
-    {Kind::Object04_CO, 10, &GameGlobals::obj4List, platform::kWhite},
-    {Kind::Satelite_CO, 7, &GameGlobals::obj5List, platform::kWhite},
-    {Kind::Commet_CO, 1, &GameGlobals::commetList, platform::kWhite},
+    {sim::Object01_CO::kKind, 0.5, &GameGlobals::obj1List, platform::kWhite},
+    {sim::Object02_CO::kKind, 1.5, &GameGlobals::obj2List, platform::kWhite},
+    {sim::Object03_CO::kKind, 5, &GameGlobals::obj3List, makeColour(128, 128, 128)},
+    {sim::Object04_CO::kKind, 10, &GameGlobals::obj4List, platform::kWhite},
+    {sim::Satelite_CO::kKind, 7, &GameGlobals::obj5List, platform::kWhite},
+    {sim::Commet_CO::kKind, 1, &GameGlobals::commetList, platform::kWhite},
 }};
 
 const ContactWear* contactWear(Kind partner) {
@@ -130,11 +131,11 @@ void HasGravity_PO::updateOffView() {
 // ---- contacts ----
 
 bool HasGravity_PO::hasContactHandlerFor(Kind other) const {
-    return other == Kind::Asteroid_CO || contactWear(other) != nullptr;
+    return other == sim::Asteroid_CO::kKind || contactWear(other) != nullptr;
 }
 
 void HasGravity_PO::onContact(core::Instance& other) {
-    if (other.kind() == Kind::Asteroid_CO) {
+    if (other.kind() == sim::Asteroid_CO::kKind) {
         if (g().room_select != 2) g().game_score += kAsteroidHitScore;
         obj_health -= kAsteroidHitLoss;
         other.destroy();
@@ -209,5 +210,7 @@ void HasGravity_PO::writeFields(core::FieldWriter& out) const {
     out.field("asteroid_off_map", asteroid_off_map);
     out.field("sectors", std::span<const double>(sectors));
 }
+
+bool HasGravity_PO::isAsteroid() const { return kind() == Asteroid_CO::kKind; }
 
 } // namespace sim

@@ -10,9 +10,8 @@
 
 namespace sim {
 
-class HasGravity_PO : public core::Instance {
+class HasGravity_PO : public core::KindOf<HasGravity_PO, core::Instance, "HasGravity_PO"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::HasGravity_PO;
 
     // 1: earns score around orbit centres; debris and field asteroids get 0.
     double has_score = 1;
@@ -43,7 +42,7 @@ public:
     void onFrontDraw() override;
     void writeFields(core::FieldWriter& out) const override;
 
-    bool isAsteroid() const { return kind() == core::Kind::Asteroid_CO; }
+    bool isAsteroid() const;
 
 protected:
     // A fresh flag list: four 0 flags for every entry of planetList, obj3List

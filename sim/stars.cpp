@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/game_over_anchor.h"
 #include "sim/bodies.h"
+#include "sim/commet.h"
 
 #include <algorithm>
 #include <array>
@@ -30,11 +31,11 @@ struct StarKindInfo {
 };
 
 constexpr std::array<StarKindInfo, 5> kStarKinds{{
-    {Kind::planet01_O, 10, 50, 17000, makeColour(240, 0, 15), S::planet01_S, false},
-    {Kind::RedGiant, 11, 50, 250000, makeColour(240, 240, 240), S::RedGiantKind_S, false},
-    {Kind::RedDwarf, 12, 50, 500000, makeColour(255, 0, 255), S::RedDwarf_S, false},
-    {Kind::WhiteDwarf, 13, 75, 750000, makeColour(0, 255, 255), S::WhiteDwarfKind_S, false},
-    {Kind::BlackHole, 14, 100, 1250000, makeColour(255, 255, 255), S::BlackHoleKind_S, true},
+    {sim::planet01_O::kKind, 10, 50, 17000, makeColour(240, 0, 15), S::planet01_S, false},
+    {sim::RedGiant::kKind, 11, 50, 250000, makeColour(240, 240, 240), S::RedGiantKind_S, false},
+    {sim::RedDwarf::kKind, 12, 50, 500000, makeColour(255, 0, 255), S::RedDwarf_S, false},
+    {sim::WhiteDwarf::kKind, 13, 75, 750000, makeColour(0, 255, 255), S::WhiteDwarfKind_S, false},
+    {sim::BlackHole::kKind, 14, 100, 1250000, makeColour(255, 255, 255), S::BlackHoleKind_S, true},
 }};
 
 const StarKindInfo& starKindInfo(Kind kind) {
@@ -97,18 +98,18 @@ constexpr core::Vec2 kBesides{3, 3};
 constexpr bool kBelow = true;
 
 constexpr std::array<SwallowRule, 7> kSwallowRules{{
-    {Kind::Object01_CO, 500, {destroyPartner(), addDensity(), explode(EffectSize::Small, kWhite, At::Partner)}},
-    {Kind::Object02_CO, 5000,
+    {sim::Object01_CO::kKind, 500, {destroyPartner(), addDensity(), explode(EffectSize::Small, kWhite, At::Partner)}},
+    {sim::Object02_CO::kKind, 5000,
      {destroyPartner(), addDensity(), explode(EffectSize::Medium, kWhite, At::Star, {}, kBelow)}},
-    {Kind::Object03_CO, 50000, {destroyPartner(), addDensity(), explode(EffectSize::Large, kWhite, At::Star)}},
-    {Kind::Object04_CO, 500000, {destroyPartner(), addDensity(), explode(EffectSize::Large, kWhite, At::Star)}},
-    {Kind::Satelite_CO, 80000,
+    {sim::Object03_CO::kKind, 50000, {destroyPartner(), addDensity(), explode(EffectSize::Large, kWhite, At::Star)}},
+    {sim::Object04_CO::kKind, 500000, {destroyPartner(), addDensity(), explode(EffectSize::Large, kWhite, At::Star)}},
+    {sim::Satelite_CO::kKind, 80000,
      {destroyPartner(), explode(EffectSize::Small, kOrange, At::Star), addDensity(),
       explode(EffectSize::Small, kLightYellow, At::Star, kBesides)}},
-    {Kind::Commet_CO, 700,
+    {sim::Commet_CO::kKind, 700,
      {destroyPartner(), explode(EffectSize::Small, kOrange, At::Star),
       explode(EffectSize::Small, kLightYellow, At::Star, kBesides), addDensity()}},
-    {Kind::Asteroid_CO, 500,
+    {sim::Asteroid_CO::kKind, 500,
      {explode(EffectSize::Small, kOrange, At::Partner), explode(EffectSize::Small, kLightYellow, At::Partner, kBesides),
       addDensity(), destroyPartner()}},
 }};

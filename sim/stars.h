@@ -46,34 +46,24 @@ private:
     void scatterDebris();
 };
 
-class planet01_O : public Star {
+class planet01_O : public core::KindOf<planet01_O, Star, "planet01_O"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::planet01_O;
-    core::Kind kind() const override { return kKind; }
 };
 
-class RedGiant : public Star {
+class RedGiant : public core::KindOf<RedGiant, Star, "RedGiant"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::RedGiant;
-    core::Kind kind() const override { return kKind; }
 };
 
-class RedDwarf : public Star {
+class RedDwarf : public core::KindOf<RedDwarf, Star, "RedDwarf"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::RedDwarf;
-    core::Kind kind() const override { return kKind; }
 };
 
-class WhiteDwarf : public Star {
+class WhiteDwarf : public core::KindOf<WhiteDwarf, Star, "WhiteDwarf"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::WhiteDwarf;
-    core::Kind kind() const override { return kKind; }
 };
 
-class BlackHole : public Star {
+class BlackHole : public core::KindOf<BlackHole, Star, "BlackHole"> {
 public:
-    static constexpr core::Kind kKind = core::Kind::BlackHole;
-    core::Kind kind() const override { return kKind; }
 };
 
 } // namespace sim

@@ -11,9 +11,7 @@ namespace {
 using core::Kind;
 
 // Calls a gesture function in its early update, like the kinds that use them.
-struct Gesturer : core::Instance {
-    static constexpr Kind kKind = Kind::TestKindC;
-    Kind kind() const override { return kKind; }
+struct Gesturer : public core::KindOf<Gesturer, core::Instance, "Gesturer"> {
     enum class Mode { Zoom, DoubleTap, Scroll } mode = Mode::Zoom;
     void onEarlyUpdate() override {
         switch (mode) {

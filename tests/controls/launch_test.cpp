@@ -19,9 +19,7 @@ namespace {
 using core::Kind;
 
 // Calls the launch once a frame, as the director does, and keeps the result.
-struct Launcher : core::Instance {
-    static constexpr Kind kKind = Kind::TestKindB;
-    Kind kind() const override { return kKind; }
+struct Launcher : public core::KindOf<Launcher, core::Instance, "Launcher"> {
     void onEarlyUpdate() override { last = controls::touchDirection_x_y_(*this); }
     controls::SpawnRequest last = controls::kNoRequest;
 };

@@ -17,9 +17,7 @@ using core::InstanceId;
 using core::Kind;
 
 // A kind that logs what its handlers do, into a log the test owns.
-struct Logger : Instance {
-    static constexpr Kind kKind = Kind::TestKindA;
-    Kind kind() const override { return kKind; }
+struct Logger : public core::KindOf<Logger, Instance, "Logger"> {
 
     std::vector<std::string>* log = nullptr;
     std::string name;
@@ -43,14 +41,10 @@ struct Logger : Instance {
     void onDestroy() override { note("destroy"); }
 };
 
-struct ChildLogger : Logger {
-    static constexpr Kind kKind = Kind::TestKindB;
-    Kind kind() const override { return kKind; }
+struct ChildLogger : public core::KindOf<ChildLogger, Logger, "ChildLogger"> {
 };
 
-struct Other : Instance {
-    static constexpr Kind kKind = Kind::TestKindC;
-    Kind kind() const override { return kKind; }
+struct Other : public core::KindOf<Other, Instance, "Other"> {
     int created = 0;
     void onCreate() override { created = 7; }
 };
@@ -235,6 +229,28 @@ TEST_F(Engine, CountingAKindIncludesKindsBuiltOnIt) {
     int visited = 0;
     h.world().forEach<Logger>([&](Logger&) { ++visited; });
     EXPECT_EQ(visited, 2);
+}
+
+// A kind's tag and parent come from its class: the chain find and count walk
+// is the class hierarchy, and a helper class between kinds is not a kind.
+struct SharedBehaviour : Logger {};
+struct BuiltOnHelper : public core::KindOf<BuiltOnHelper, SharedBehaviour, "BuiltOnHelper"> {};
+static_assert(core::IsKind<Logger> && core::IsKind<BuiltOnHelper>);
+static_assert(!core::IsKind<SharedBehaviour>, "World::find<SharedBehaviour> must not compile");
+static_assert(BuiltOnHelper::kKind->parent == Logger::kKind);
+static_assert(core::isKindOf(ChildLogger::kKind, Logger::kKind) && !core::isKindOf(Logger::kKind, ChildLogger::kKind));
+
+TEST_F(Engine, FindingAKindFollowsTheClassHierarchy) {
+    const InstanceId logger = make("a").id();
+    const InstanceId child = h.world().create<ChildLogger>(0, 0).id();
+    const InstanceId viaHelper = h.world().create<BuiltOnHelper>(0, 0).id();
+    EXPECT_NE(h.world().find<Logger>(child), nullptr);
+    EXPECT_NE(h.world().find<Logger>(viaHelper), nullptr);
+    EXPECT_EQ(h.world().find<ChildLogger>(logger), nullptr);
+    EXPECT_EQ(h.world().find<ChildLogger>(viaHelper), nullptr);
+    EXPECT_EQ(h.world().find<Other>(child), nullptr);
+    EXPECT_EQ(h.world().count<Logger>(), 3u);
+    EXPECT_EQ(core::kindName(h.world().get(viaHelper)->kind()), "BuiltOnHelper");
 }
 
 TEST_F(Engine, SceneChangeTakesEffectAtTheEndOfTheFrameWithoutDestroyHandlers) {

@@ -3,6 +3,7 @@
 
 #include "director/runtime_data_manager.h"
 #include "sim/bodies.h"
+#include "sim/commet.h"
 #include "sim/stars.h"
 #include "tests/support/headless_game.h"
 
@@ -92,12 +93,12 @@ TEST_P(Spawn, CreatesRegistersAndPushesTheBodyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Spawn,
-    ::testing::Values(SpawnCase{0, core::Kind::Object01_CO, &core::GameGlobals::obj1List, 1, 0},
-                      SpawnCase{1, core::Kind::Object02_CO, &core::GameGlobals::obj2List, 3, 0},
-                      SpawnCase{2, core::Kind::Object03_CO, &core::GameGlobals::obj3List, 25, 1},
-                      SpawnCase{3, core::Kind::Object04_CO, &core::GameGlobals::obj4List, 9, 1},
-                      SpawnCase{8, core::Kind::Satelite_CO, &core::GameGlobals::obj5List, 12, 0},
-                      SpawnCase{9, core::Kind::Commet_CO, &core::GameGlobals::commetList, 2, 0}),
+    ::testing::Values(SpawnCase{0, sim::Object01_CO::kKind, &core::GameGlobals::obj1List, 1, 0},
+                      SpawnCase{1, sim::Object02_CO::kKind, &core::GameGlobals::obj2List, 3, 0},
+                      SpawnCase{2, sim::Object03_CO::kKind, &core::GameGlobals::obj3List, 25, 1},
+                      SpawnCase{3, sim::Object04_CO::kKind, &core::GameGlobals::obj4List, 9, 1},
+                      SpawnCase{8, sim::Satelite_CO::kKind, &core::GameGlobals::obj5List, 12, 0},
+                      SpawnCase{9, sim::Commet_CO::kKind, &core::GameGlobals::commetList, 2, 0}),
     [](const ::testing::TestParamInfo<SpawnCase>& info) { return std::string(core::kindName(info.param.kind)); });
 
 TEST_F(Director, PushesTheNewBodyWithTheRequestedForce) {

@@ -28,7 +28,8 @@ echo "corner: $corner"
 
 # The star at the centre of the world, near the window's centre.
 star="$("$dump_probe" "$scratch/arena.json" where planet01_O 1280 720)"
-if [ -n "$star" ]; then
+[ -n "$star" ] || fail "the dump holds no star"
+{
     read -r _ _ sx sy <<<"$(echo "$star" | head -1)"
     echo "star at window ($sx, $sy)"
     [ "${sx%.*}" -ge 560 ] && [ "${sx%.*}" -le 720 ] && [ "${sy%.*}" -ge 280 ] && [ "${sy%.*}" -le 440 ] ||
@@ -38,20 +39,17 @@ if [ -n "$star" ]; then
     [ "$(field "$centre" brightest)" -ge 240 ] || fail "no bright star at the centre: $centre"
     [ "$(field "$centre" mean)" -ge 150 ] || fail "the star's body is not drawn: $centre"
     [ "$(field "$centre" lit)" -ge 500 ] || fail "the star is too small: $centre"
-else
-    echo "note: this build places no star yet; the centre is not checked"
-fi
+}
 
 # The launched body, where the dump says it is.
 bodies="$("$dump_probe" "$scratch/arena.json" where Object01_CO 1280 720)"
-if [ -n "$bodies" ]; then
+[ -n "$bodies" ] || fail "the dump holds no launched body"
+{
     read -r _ _ px py <<<"$(echo "$bodies" | head -1)"
     echo "body at window ($px, $py)"
     [ "${px%.*}" -ge 900 ] && [ "${px%.*}" -le 1100 ] || fail "the body is not where it was let go: $px $py"
     around="$("$png_probe" "$scratch/arena.png" region $((px - 8)) $((py - 8)) $((px + 9)) $((py + 9)))"
     echo "body: $around"
     [ "$(field "$around" brightest)" -ge 120 ] || fail "nothing drawn where the body is: $around"
-else
-    echo "note: this build launches no body yet; the launch is not checked"
-fi
+}
 echo "PASS"

@@ -2,6 +2,7 @@
 // the status line's credit icons, round and score.
 
 #include "hud/draw_gui.h"
+#include "scenes/scene_table.h"
 #include "tests/hud/hud_fixture.h"
 
 #include <ostream>
@@ -112,7 +113,7 @@ TEST_P(OverlaySize, FollowsTheSceneAndTheWorldSize) {
     h.g().massive_world = GetParam().massive;
     h.g().small_world = GetParam().large + GetParam().massive > 0 ? 0 : 1;
     h.g().usert_room_width = h.g().usert_room_height = GetParam().large > 0 ? 30720 : GetParam().massive > 0 ? 61440 : 7680;
-    h.g().room_select = core::sceneInfo(GetParam().scene).number;
+    h.g().room_select = scenes::sceneInfo(GetParam().scene).number;
     h.run(2);
     ASSERT_EQ(h.game.scene(), GetParam().scene);
     EXPECT_DOUBLE_EQ(h.g().gui_width, GetParam().width);
@@ -128,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"FirstGameMassive", core::SceneId::Areana02, 0, 1, 640},
                       SizeCase{"SandboxMassive", core::SceneId::Areana04, 0, 1, 640},
                       SizeCase{"PlainArena", core::SceneId::Areana01, 0, 0,
-                               core::sceneInfo(core::SceneId::Areana01).width / 24},
+                               scenes::sceneInfo(core::SceneId::Areana01).width / 24},
                       SizeCase{"DeflectorArena", core::SceneId::Areana03, 0, 0,
-                               core::sceneInfo(core::SceneId::Areana03).width / 8}),
+                               scenes::sceneInfo(core::SceneId::Areana03).width / 8}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StatusLine, OverlayFollowsTheScreenRatio) {

@@ -2,6 +2,9 @@
 // they set every late update and their order, the vibration box, the labels
 // and "INFO".
 
+#include "menu/open_manual.h"
+#include "menu/radio_boxes.h"
+#include "menu/toggle_boxes.h"
 #include "tests/menu/menu_steps.h"
 
 #include <gtest/gtest.h>
@@ -24,24 +27,24 @@ protected:
 };
 
 TEST_F(CheckBoxes, HardWhileEasyTakesEffectFromTheNextFrame) {
-    ASSERT_TRUE(isOn(h, Kind::Easy));
-    tapBox(h, Kind::Hard);
-    EXPECT_FALSE(isOn(h, Kind::Easy));
-    EXPECT_TRUE(isOn(h, Kind::Hard));
+    ASSERT_TRUE(isOn(h, menu::Easy::kKind));
+    tapBox(h, menu::Hard::kKind);
+    EXPECT_FALSE(isOn(h, menu::Easy::kKind));
+    EXPECT_TRUE(isOn(h, menu::Hard::kKind));
     EXPECT_EQ(h.g().num_asteroids, 10); // EASY ran before Hard switched on
     EXPECT_EQ(h.g().max_asteroids, 2000);
     h.run(1);
     EXPECT_EQ(h.g().num_asteroids, 50);
     EXPECT_EQ(h.g().max_asteroids, 4000);
-    EXPECT_TRUE(isOn(h, Kind::Small)); // the other groups are untouched
+    EXPECT_TRUE(isOn(h, menu::Small::kKind)); // the other groups are untouched
 }
 
 TEST_F(CheckBoxes, TappingARadioBoxThatIsOnChangesNothing) {
-    tapBox(h, Kind::Easy);
+    tapBox(h, menu::Easy::kKind);
     h.run(1);
-    EXPECT_TRUE(isOn(h, Kind::Easy));
-    EXPECT_FALSE(isOn(h, Kind::Hard));
-    EXPECT_FALSE(isOn(h, Kind::Vhard));
+    EXPECT_TRUE(isOn(h, menu::Easy::kKind));
+    EXPECT_FALSE(isOn(h, menu::Hard::kKind));
+    EXPECT_FALSE(isOn(h, menu::Vhard::kKind));
     EXPECT_EQ(h.g().num_asteroids, 10);
 }
 
@@ -74,61 +77,61 @@ TEST_P(DifficultyAndSize, SetTheirGlobalsEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, DifficultyAndSize,
-    ::testing::Values(Combination{Kind::Easy, Kind::Small, 10, 2000, 7680, 1, 0, 0},
-                      Combination{Kind::Hard, Kind::Small, 50, 4000, 7680, 1, 0, 0},
-                      Combination{Kind::Vhard, Kind::Small, 100, 8000, 7680, 1, 0, 0},
-                      Combination{Kind::Hard, Kind::Medium, 20, 4000, 30720, 0, 1, 0},
-                      Combination{Kind::Vhard, Kind::Large, 30, 8000, 61440, 0, 0, 1},
-                      Combination{Kind::Easy, Kind::Large, 30, 2000, 61440, 0, 0, 1}),
+    ::testing::Values(Combination{menu::Easy::kKind, menu::Small::kKind, 10, 2000, 7680, 1, 0, 0},
+                      Combination{menu::Hard::kKind, menu::Small::kKind, 50, 4000, 7680, 1, 0, 0},
+                      Combination{menu::Vhard::kKind, menu::Small::kKind, 100, 8000, 7680, 1, 0, 0},
+                      Combination{menu::Hard::kKind, menu::Medium::kKind, 20, 4000, 30720, 0, 1, 0},
+                      Combination{menu::Vhard::kKind, menu::Large::kKind, 30, 8000, 61440, 0, 0, 1},
+                      Combination{menu::Easy::kKind, menu::Large::kKind, 30, 2000, 61440, 0, 0, 1}),
     [](const auto& info) {
         return std::string(core::kindName(info.param.difficulty)) + "With" +
                std::string(core::kindName(info.param.size));
     });
 
 TEST_F(CheckBoxes, SwitchingASizeOffClearsItsFlagAtOnce) {
-    tapBox(h, Kind::Large);
+    tapBox(h, menu::Large::kKind);
     EXPECT_EQ(h.g().small_world, 0); // cleared as NORMAL went off
     EXPECT_EQ(h.g().massive_world, 0); // set by MASSIVE from the next frame
     h.run(1);
     EXPECT_EQ(h.g().massive_world, 1);
-    tapBox(h, Kind::Medium);
+    tapBox(h, menu::Medium::kKind);
     EXPECT_EQ(h.g().massive_world, 0);
-    EXPECT_FALSE(isOn(h, Kind::Large));
+    EXPECT_FALSE(isOn(h, menu::Large::kKind));
 }
 
 TEST_F(CheckBoxes, ARadioBoxIgnoresTapsForFifteenFramesAfterSwitchingOn) {
-    tapBox(h, Kind::Hard); // on in this frame; waits until 15 frames later
-    tapBox(h, Kind::Easy); // Hard goes off by its sibling
-    ASSERT_FALSE(isOn(h, Kind::Hard));
-    tapBox(h, Kind::Hard); // 4 frames after it switched on: ignored
-    EXPECT_FALSE(isOn(h, Kind::Hard));
-    EXPECT_TRUE(isOn(h, Kind::Easy));
+    tapBox(h, menu::Hard::kKind); // on in this frame; waits until 15 frames later
+    tapBox(h, menu::Easy::kKind); // Hard goes off by its sibling
+    ASSERT_FALSE(isOn(h, menu::Hard::kKind));
+    tapBox(h, menu::Hard::kKind); // 4 frames after it switched on: ignored
+    EXPECT_FALSE(isOn(h, menu::Hard::kKind));
+    EXPECT_TRUE(isOn(h, menu::Easy::kKind));
     h.run(11);
-    tapBox(h, Kind::Hard);
-    EXPECT_TRUE(isOn(h, Kind::Hard));
+    tapBox(h, menu::Hard::kKind);
+    EXPECT_TRUE(isOn(h, menu::Hard::kKind));
 }
 
 TEST_F(CheckBoxes, BackgroundBoxesSwitchEachOther) {
     h.g().c_colour1 = platform::makeColour(40, 50, 60);
-    tapBox(h, Kind::Colour1);
-    EXPECT_FALSE(isOn(h, Kind::Black));
+    tapBox(h, menu::Colour1::kKind);
+    EXPECT_FALSE(isOn(h, menu::Black::kKind));
     EXPECT_EQ(h.g().gred_idx, 40); // loads the picker from the background colour
     EXPECT_EQ(h.g().ggreen_idx, 50);
     EXPECT_EQ(h.g().gblue_idx, 60);
     h.run(1);
     EXPECT_EQ(h.g().bk_colour1, 1);
     h.run(15);
-    tapBox(h, Kind::Black);
-    EXPECT_FALSE(isOn(h, Kind::Colour1));
+    tapBox(h, menu::Black::kKind);
+    EXPECT_FALSE(isOn(h, menu::Colour1::kKind));
     EXPECT_EQ(h.g().bk_colour1, 0);
 }
 
 TEST_F(CheckBoxes, SoundTogglesOnAndOff) {
-    tapBox(h, Kind::Sound_on);
-    EXPECT_TRUE(isOn(h, Kind::Sound_on));
+    tapBox(h, menu::Sound_on::kKind);
+    EXPECT_TRUE(isOn(h, menu::Sound_on::kKind));
     EXPECT_EQ(h.g().sound, 1);
-    tapBox(h, Kind::Sound_on);
-    EXPECT_FALSE(isOn(h, Kind::Sound_on));
+    tapBox(h, menu::Sound_on::kKind);
+    EXPECT_FALSE(isOn(h, menu::Sound_on::kKind));
     EXPECT_EQ(h.g().sound, 0);
 }
 
@@ -138,9 +141,9 @@ TEST_F(CheckBoxes, ColourTargetsLoadThePickerAndHoldTheirFlag) {
         double core::GameGlobals::*colour;
         double core::GameGlobals::*flag;
     };
-    const Target targets[] = {{Kind::Object_Colour, &core::GameGlobals::c_objects, &core::GameGlobals::obj_colour},
-                              {Kind::Object_Colour2, &core::GameGlobals::c_objects2, &core::GameGlobals::obj_colour2},
-                              {Kind::Deflector_colour, &core::GameGlobals::c_deflector, &core::GameGlobals::def_colour}};
+    const Target targets[] = {{menu::Object_Colour::kKind, &core::GameGlobals::c_objects, &core::GameGlobals::obj_colour},
+                              {menu::Object_Colour2::kKind, &core::GameGlobals::c_objects2, &core::GameGlobals::obj_colour2},
+                              {menu::Deflector_colour::kKind, &core::GameGlobals::c_deflector, &core::GameGlobals::def_colour}};
     int shade = 10;
     for (const Target& t : targets) {
         SCOPED_TRACE(core::kindName(t.box));
@@ -161,26 +164,26 @@ TEST_F(CheckBoxes, ColourTargetsLoadThePickerAndHoldTheirFlag) {
 }
 
 TEST_F(CheckBoxes, SwitchingVibrationOnVibratesOnce) {
-    tapBox(h, Kind::Vibrate);
+    tapBox(h, menu::Vibrate::kKind);
     EXPECT_EQ(h.haptics.effects(), std::vector<int>{31}); // although vibration was off
     EXPECT_EQ(h.g().vibrate, 1);
     h.haptics.clear();
-    tapBox(h, Kind::Easy); // a tap on a box now vibrates with effect 4
+    tapBox(h, menu::Easy::kKind); // a tap on a box now vibrates with effect 4
     EXPECT_EQ(h.haptics.effects(), std::vector<int>{4});
     h.haptics.clear();
-    tapBox(h, Kind::Vibrate);
+    tapBox(h, menu::Vibrate::kKind);
     EXPECT_TRUE(h.haptics.effects().empty());
     EXPECT_EQ(h.g().vibrate, 0);
 }
 
 TEST_F(CheckBoxes, ShowTheirState) {
     h.run(1);
-    EXPECT_EQ(menu_test::box(h, Kind::Easy).sprite(), platform::SpriteId::checkBox_on);
-    EXPECT_EQ(menu_test::box(h, Kind::Hard).sprite(), platform::SpriteId::checkBox_off);
-    EXPECT_EQ(menu_test::box(h, Kind::Vibrate).sprite(), platform::SpriteId::Vibrate2_Off);
-    tapBox(h, Kind::Vibrate);
+    EXPECT_EQ(menu_test::box(h, menu::Easy::kKind).sprite(), platform::SpriteId::checkBox_on);
+    EXPECT_EQ(menu_test::box(h, menu::Hard::kKind).sprite(), platform::SpriteId::checkBox_off);
+    EXPECT_EQ(menu_test::box(h, menu::Vibrate::kKind).sprite(), platform::SpriteId::Vibrate2_Off);
+    tapBox(h, menu::Vibrate::kKind);
     h.run(1);
-    EXPECT_EQ(menu_test::box(h, Kind::Vibrate).sprite(), platform::SpriteId::Vibrate2_On);
+    EXPECT_EQ(menu_test::box(h, menu::Vibrate::kKind).sprite(), platform::SpriteId::Vibrate2_On);
 }
 
 TEST_F(CheckBoxes, AReleaseOnTheEdgeIsOutside) {
@@ -188,14 +191,14 @@ TEST_F(CheckBoxes, AReleaseOnTheEdgeIsOutside) {
     h.run(1);
     h.input.release(0, 100, 350);
     h.run(1);
-    EXPECT_FALSE(isOn(h, Kind::Hard));
+    EXPECT_FALSE(isOn(h, menu::Hard::kKind));
     // A press elsewhere released over the box counts: a tap is its release.
     h.input.press(0, 600, 600);
     h.run(1);
     h.input.move(0, 110, 360);
     h.input.release(0, 110, 360);
     h.run(1);
-    EXPECT_TRUE(isOn(h, Kind::Hard));
+    EXPECT_TRUE(isOn(h, menu::Hard::kKind));
 }
 
 struct Label {
@@ -210,15 +213,15 @@ TEST_F(CheckBoxes, DrawTheirLabels) {
     h.g().c_objects2 = 0; // a black colour gives a black label
     h.g().c_deflector = platform::makeColour(0, 0, 200);
     h.run(1);
-    const Label labels[] = {{Kind::OpenManual_O, "INFO", 25, 2, 1, 1},     {Kind::Sound_on, "SOUND", 25, 2, 1, 1},
-                            {Kind::Easy, "EASY", 25, 2, 1, 1},             {Kind::Hard, "Hard", 25, 2, 1, 1},
-                            {Kind::Vhard, "CRAZY", 25, 2, 1, 1},           {Kind::Small, "NORMAL", 25, 2, 1, 1},
-                            {Kind::Medium, "LARGE", 25, 2, 1, 1},          {Kind::Large, "MASSIVE", 25, 2, 1, 1},
-                            {Kind::Black, "BLACK", 25, 2, 1, 1},           {Kind::Colour1, "BKGROUND", 22, 2, 0.88, 0.88},
-                            {Kind::Deflector_colour, "DEFLECTOR", 22, 2, 0.8, 0.85},
-                            {Kind::Object_Colour, "OBJECTS1", 22, 2, 0.9, 0.9},
-                            {Kind::Object_Colour2, "OBJECTS2", 22, 2, 0.9, 0.9},
-                            {Kind::Vibrate, "Vibrate", 25, 2, 1, 1}};
+    const Label labels[] = {{menu::OpenManual_O::kKind, "INFO", 25, 2, 1, 1},     {menu::Sound_on::kKind, "SOUND", 25, 2, 1, 1},
+                            {menu::Easy::kKind, "EASY", 25, 2, 1, 1},             {menu::Hard::kKind, "Hard", 25, 2, 1, 1},
+                            {menu::Vhard::kKind, "CRAZY", 25, 2, 1, 1},           {menu::Small::kKind, "NORMAL", 25, 2, 1, 1},
+                            {menu::Medium::kKind, "LARGE", 25, 2, 1, 1},          {menu::Large::kKind, "MASSIVE", 25, 2, 1, 1},
+                            {menu::Black::kKind, "BLACK", 25, 2, 1, 1},           {menu::Colour1::kKind, "BKGROUND", 22, 2, 0.88, 0.88},
+                            {menu::Deflector_colour::kKind, "DEFLECTOR", 22, 2, 0.8, 0.85},
+                            {menu::Object_Colour::kKind, "OBJECTS1", 22, 2, 0.9, 0.9},
+                            {menu::Object_Colour2::kKind, "OBJECTS2", 22, 2, 0.9, 0.9},
+                            {menu::Vibrate::kKind, "Vibrate", 25, 2, 1, 1}};
     const std::map<std::string, platform::Colour> colours{{"BKGROUND", h.g().c_colour1},
                                                            {"OBJECTS1", h.g().c_objects},
                                                            {"OBJECTS2", 0},
@@ -239,17 +242,17 @@ TEST_F(CheckBoxes, DrawTheirLabels) {
 }
 
 TEST_F(CheckBoxes, InfoOpensTheManual) {
-    tapBox(h, Kind::OpenManual_O);
+    tapBox(h, menu::OpenManual_O::kKind);
     EXPECT_EQ(h.game.scene(), core::SceneId::Instructions); // at the end of the release frame
 }
 
 TEST_F(CheckBoxes, LateUpdatesRunInTheMenusOrder) {
     std::vector<Kind> order;
     h.world().forEach<menu::checkBox_PO>([&order](menu::checkBox_PO& b) { order.push_back(b.kind()); });
-    EXPECT_EQ(order, (std::vector<Kind>{Kind::OpenManual_O, Kind::Sound_on, Kind::Easy, Kind::Hard, Kind::Vhard,
-                                        Kind::Small, Kind::Medium, Kind::Large, Kind::Black, Kind::Colour1,
-                                        Kind::Deflector_colour, Kind::Object_Colour, Kind::Object_Colour2,
-                                        Kind::Vibrate}));
+    EXPECT_EQ(order, (std::vector<Kind>{menu::OpenManual_O::kKind, menu::Sound_on::kKind, menu::Easy::kKind, menu::Hard::kKind, menu::Vhard::kKind,
+                                        menu::Small::kKind, menu::Medium::kKind, menu::Large::kKind, menu::Black::kKind, menu::Colour1::kKind,
+                                        menu::Deflector_colour::kKind, menu::Object_Colour::kKind, menu::Object_Colour2::kKind,
+                                        menu::Vibrate::kKind}));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // taken as the value 60 frames after it was last held, "Set Colour" gives the
 // mix to the chosen targets, and the picker is modal while a slider is open.
 
+#include "menu/radio_boxes.h"
 #include "menu/slider.h"
+#include "menu/toggle_boxes.h"
 #include "tests/menu/menu_steps.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +139,7 @@ TEST_F(ColourPicker, ClosingVibratesWhileVibrationIsOn) {
 }
 
 TEST_F(ColourPicker, IsModalWhileASliderIsOpen) {
-    tapBox(h, Kind::Colour1);
+    tapBox(h, menu::Colour1::kKind);
     h.g().gred_idx = 9;
     tap(h, kRedField);
     const core::InstanceId slider = h.g().numPad;
@@ -149,13 +151,13 @@ TEST_F(ColourPicker, IsModalWhileASliderIsOpen) {
     tap(h, kSetColour);
     EXPECT_EQ(h.g().c_colour1, before);
     // The boxes still answer.
-    tapBox(h, Kind::Hard);
-    EXPECT_TRUE(isOn(h, Kind::Hard));
+    tapBox(h, menu::Hard::kKind);
+    EXPECT_TRUE(isOn(h, menu::Hard::kKind));
 }
 
 TEST_F(ColourPicker, SetColourGivesTheMixToEveryTargetThatIsOn) {
-    tapBox(h, Kind::Colour1);
-    tapBox(h, Kind::Deflector_colour);
+    tapBox(h, menu::Colour1::kKind);
+    tapBox(h, menu::Deflector_colour::kKind);
     h.g().gred_idx = 10;
     h.g().ggreen_idx = 20;
     h.g().gblue_idx = 30;
@@ -178,7 +180,7 @@ TEST_F(ColourPicker, SetColourWithNoTargetChangesNothing) {
 
 TEST_F(ColourPicker, ATargetSwitchedOnKeepsItsColourThroughSetColour) {
     h.g().c_objects = platform::makeColour(1, 2, 3);
-    tapBox(h, Kind::Object_Colour);
+    tapBox(h, menu::Object_Colour::kKind);
     tap(h, kSetColour);
     EXPECT_EQ(h.g().c_objects, platform::makeColour(1, 2, 3));
 }

@@ -2,8 +2,15 @@
 // the back key, the high-score table and the double tap that shows the whole
 // menu again.
 
+#include "core/globals_kind.h"
+#include "menu/colour_fields.h"
 #include "menu/game_buttons.h"
+#include "menu/menu_button.h"
+#include "menu/open_manual.h"
 #include "menu/quit_button.h"
+#include "menu/radio_boxes.h"
+#include "menu/set_colour.h"
+#include "menu/toggle_boxes.h"
 #include "tests/menu/menu_steps.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +54,14 @@ TEST_F(MainMenu, IsBuiltInItsOrder) {
     std::vector<Part> parts;
     h.world().forEachInstance([&parts](core::Instance& i) { parts.push_back({i.kind(), i.x, i.y}); });
     const Part expected[] = {
-        {Kind::Globals, 0, 0},           {Kind::MenuButton_PO, 480, 80},  {Kind::rm02_button, 480, 130},
-        {Kind::rm04_button, 880, 330},   {Kind::quit_button, 480, 430},   {Kind::OpenManual_O, 100, 260},
-        {Kind::Sound_on, 225, 260},      {Kind::Easy, 100, 310},          {Kind::Hard, 100, 350},
-        {Kind::Vhard, 100, 390},         {Kind::Small, 225, 310},         {Kind::Medium, 225, 350},
-        {Kind::Large, 225, 390},         {Kind::Black, 100, 440},         {Kind::Colour1, 100, 480},
-        {Kind::Deflector_colour, 100, 520}, {Kind::Object_Colour, 100, 560}, {Kind::Object_Colour2, 100, 600},
-        {Kind::Rcol_Field_O, 225, 440},  {Kind::Gcol_Field_O, 225, 480},  {Kind::Bcol_Field_O, 225, 520},
-        {Kind::Set_Colour, 225, 560},    {Kind::Vibrate, 1152, 592}};
+        {core::Globals::kKind, 0, 0},           {menu::MenuButton_PO::kKind, 480, 80},  {menu::rm02_button::kKind, 480, 130},
+        {menu::rm04_button::kKind, 880, 330},   {menu::quit_button::kKind, 480, 430},   {menu::OpenManual_O::kKind, 100, 260},
+        {menu::Sound_on::kKind, 225, 260},      {menu::Easy::kKind, 100, 310},          {menu::Hard::kKind, 100, 350},
+        {menu::Vhard::kKind, 100, 390},         {menu::Small::kKind, 225, 310},         {menu::Medium::kKind, 225, 350},
+        {menu::Large::kKind, 225, 390},         {menu::Black::kKind, 100, 440},         {menu::Colour1::kKind, 100, 480},
+        {menu::Deflector_colour::kKind, 100, 520}, {menu::Object_Colour::kKind, 100, 560}, {menu::Object_Colour2::kKind, 100, 600},
+        {menu::Rcol_Field_O::kKind, 225, 440},  {menu::Gcol_Field_O::kKind, 225, 480},  {menu::Bcol_Field_O::kKind, 225, 520},
+        {menu::Set_Colour::kKind, 225, 560},    {menu::Vibrate::kKind, 1152, 592}};
     ASSERT_EQ(parts.size(), std::size(expected));
     for (std::size_t i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(parts[i].kind, expected[i].kind) << i;
@@ -66,7 +73,7 @@ TEST_F(MainMenu, IsBuiltInItsOrder) {
 TEST_F(MainMenu, TheVibrationBoxSitsInTheCornerOfTheDisplay) {
     test::HeadlessGame square(1, {1000, 1000});
     square.start();
-    const auto* vibrate = menu::findBox(square.world(), Kind::Vibrate);
+    const auto* vibrate = menu::findBox(square.world(), menu::Vibrate::kKind);
     ASSERT_NE(vibrate, nullptr);
     EXPECT_EQ(vibrate->x, 1280 - 128);
     EXPECT_EQ(vibrate->y, 1280 - 128);
@@ -118,7 +125,7 @@ TEST_F(MainMenu, AGameButtonEntersItsGameAfterOneMoreWriteOfTheSettings) {
     for (const Game& game : {Game{kWhirligo, 2, core::SceneId::Areana02}, Game{kStarloom, 4, core::SceneId::Areana04}}) {
         test::HeadlessGame g;
         g.start();
-        menu_test::tapBox(g, Kind::Hard);
+        menu_test::tapBox(g, menu::Hard::kKind);
         g.input.press(0, game.button.x, game.button.y);
         g.run(1);
         g.input.release(0, game.button.x, game.button.y);

@@ -4,6 +4,9 @@
 
 #include "core/game.h"
 #include "menu/check_box.h"
+#include "menu/open_manual.h"
+#include "menu/radio_boxes.h"
+#include "menu/toggle_boxes.h"
 #include "tests/support/headless_game.h"
 
 #include <filesystem>
@@ -20,13 +23,13 @@ struct BoxPlace {
     double x, y;
 };
 inline constexpr BoxPlace kBoxes[] = {
-    {core::Kind::OpenManual_O, 100, 260}, {core::Kind::Sound_on, 225, 260},
-    {core::Kind::Easy, 100, 310},         {core::Kind::Hard, 100, 350},
-    {core::Kind::Vhard, 100, 390},        {core::Kind::Small, 225, 310},
-    {core::Kind::Medium, 225, 350},       {core::Kind::Large, 225, 390},
-    {core::Kind::Black, 100, 440},        {core::Kind::Colour1, 100, 480},
-    {core::Kind::Deflector_colour, 100, 520}, {core::Kind::Object_Colour, 100, 560},
-    {core::Kind::Object_Colour2, 100, 600},   {core::Kind::Vibrate, 1152, 592},
+    {menu::OpenManual_O::kKind, 100, 260}, {menu::Sound_on::kKind, 225, 260},
+    {menu::Easy::kKind, 100, 310},         {menu::Hard::kKind, 100, 350},
+    {menu::Vhard::kKind, 100, 390},        {menu::Small::kKind, 225, 310},
+    {menu::Medium::kKind, 225, 350},       {menu::Large::kKind, 225, 390},
+    {menu::Black::kKind, 100, 440},        {menu::Colour1::kKind, 100, 480},
+    {menu::Deflector_colour::kKind, 100, 520}, {menu::Object_Colour::kKind, 100, 560},
+    {menu::Object_Colour2::kKind, 100, 600},   {menu::Vibrate::kKind, 1152, 592},
 };
 
 inline platform::Vec2 boxCentre(core::Kind kind) {

@@ -1,6 +1,9 @@
 // The settings file: what a first start writes, how a missing, damaged or
 // hand-edited file is read, and that the settings survive a restart.
 
+#include "menu/radio_boxes.h"
+#include "menu/toggle_boxes.h"
+#include "scenes/scene_table.h"
 #include "tests/menu/menu_steps.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +51,7 @@ TEST(SettingsFile, FirstStartUsesTheDefaultsAndWritesEveryKey) {
     h.start();
     ASSERT_FALSE(std::filesystem::exists(h.dataDir / "GameSettings.ini"));
     for (const auto& b : menu_test::kBoxes) {
-        const bool onByDefault = b.kind == Kind::Easy || b.kind == Kind::Small || b.kind == Kind::Black;
+        const bool onByDefault = b.kind == menu::Easy::kKind || b.kind == menu::Small::kKind || b.kind == menu::Black::kKind;
         EXPECT_EQ(isOn(h, b.kind), onByDefault) << core::kindName(b.kind);
     }
     EXPECT_EQ(h.g().sound, 0);
@@ -107,15 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedFile{"SomeKeysMissing",
                     "[config]\nhard=1\neasy=0\nsound=1\n",
-                    {{Kind::Easy, false}, {Kind::Hard, true}, {Kind::Small, true}, {Kind::Black, true},
-                     {Kind::Sound_on, false}},
+                    {{menu::Easy::kKind, false}, {menu::Hard::kKind, true}, {menu::Small::kKind, true}, {menu::Black::kKind, true},
+                     {menu::Sound_on::kKind, false}},
                     {{"num_asteroids", 50}, {"max_asteroids", 4000}, {"sound", 1}, {"usert_room_width", 7680}}},
         // Unreadable values fall back to their own defaults; two boxes of one
         // group on: the later one wins every frame.
         DamagedFile{"GarbageValues",
                     "[config]\neasy=abc\nhard=1\nsmall=\nmedium=yes\nblack_bkg=[x]\nc_colour1=blue\n",
-                    {{Kind::Easy, true}, {Kind::Hard, true}, {Kind::Small, true}, {Kind::Medium, false},
-                     {Kind::Black, true}},
+                    {{menu::Easy::kKind, true}, {menu::Hard::kKind, true}, {menu::Small::kKind, true}, {menu::Medium::kKind, false},
+                     {menu::Black::kKind, true}},
                     {{"num_asteroids", 50}, {"c_colour1", 0}}},
         // Out of range: states above 0.5 are on; a negative channel is 0, a
         // fraction its integer part, above 255 is cut to 255 after one frame;
@@ -124,21 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "[config]\nred_idx=300\ngreen_idx=-5\nblue_idx=12.7\nc_colour1=99999999\nc_objects=-1\n"
                     "c_objects2=nan\nc_deflector=65280\nsound=7\nsound_enable=0.7\nhard=0.4\nVhard=2\n"
                     "large=1e300\nsmall=-3\n",
-                    {{Kind::Sound_on, true}, {Kind::Hard, false}, {Kind::Vhard, true}, {Kind::Large, true},
-                     {Kind::Small, false}},
+                    {{menu::Sound_on::kKind, true}, {menu::Hard::kKind, false}, {menu::Vhard::kKind, true}, {menu::Large::kKind, true},
+                     {menu::Small::kKind, false}},
                     {{"gred_idx", 255}, {"ggreen_idx", 0}, {"gblue_idx", 12}, {"c_colour1", 0}, {"c_objects", 0},
                      {"c_objects2", 0}, {"c_deflector", 65280}, {"sound", 1}, {"num_asteroids", 30},
                      {"max_asteroids", 8000}, {"usert_room_width", 61440}}},
         // Not an INI file at all.
         DamagedFile{"NotAnIniFile",
                     "\x7f" "ELF\x01\x02 garbage ]]] [[[ = = =\n\xff\xfe\n",
-                    {{Kind::Easy, true}, {Kind::Small, true}, {Kind::Black, true}},
+                    {{menu::Easy::kKind, true}, {menu::Small::kKind, true}, {menu::Black::kKind, true}},
                     {{"num_asteroids", 10}, {"sound", 0}}},
         // No box of a group on: the group sets nothing and its globals keep
         // their start values.
         DamagedFile{"NoWorldSizeOn",
                     "[config]\nsmall=0\nmedium=0\nlarge=0\n",
-                    {{Kind::Small, false}, {Kind::Medium, false}, {Kind::Large, false}},
+                    {{menu::Small::kKind, false}, {menu::Medium::kKind, false}, {menu::Large::kKind, false}},
                     {{"usert_room_width", 15360}, {"small_world", 1}, {"num_asteroids", 10}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,9 +149,9 @@ TEST(SettingsFile, AFileThatCannotBeReadOrWrittenGivesTheDefaults) {
     test::HeadlessGame h;
     std::filesystem::create_directory(h.dataDir / "GameSettings.ini"); // in the way of the file
     h.start();
-    EXPECT_TRUE(isOn(h, Kind::Easy));
-    EXPECT_TRUE(isOn(h, Kind::Black));
-    menu_test::tapBox(h, Kind::Hard); // the menu goes on working
+    EXPECT_TRUE(isOn(h, menu::Easy::kKind));
+    EXPECT_TRUE(isOn(h, menu::Black::kKind));
+    menu_test::tapBox(h, menu::Hard::kKind); // the menu goes on working
     h.run(1);
     EXPECT_EQ(h.g().num_asteroids, 50);
     EXPECT_TRUE(std::filesystem::is_directory(h.dataDir / "GameSettings.ini"));
@@ -172,22 +175,22 @@ TEST(SettingsFile, SettingsSurviveARestartOfTheProgram) {
     {
         test::HeadlessGame first(1, {1280, 720}, data.path());
         first.start();
-        menu_test::tapBox(first, Kind::Vhard);
-        menu_test::tapBox(first, Kind::Large);
-        menu_test::tapBox(first, Kind::Sound_on);
-        menu_test::tapBox(first, Kind::Object_Colour);
+        menu_test::tapBox(first, menu::Vhard::kKind);
+        menu_test::tapBox(first, menu::Large::kKind);
+        menu_test::tapBox(first, menu::Sound_on::kKind);
+        menu_test::tapBox(first, menu::Object_Colour::kKind);
         first.g().gred_idx = 17;
         first.g().c_objects = platform::makeColour(1, 2, 3);
         first.run(1); // written by the next early update
     }
     test::HeadlessGame second(2, {1280, 720}, data.path());
     second.start();
-    EXPECT_TRUE(isOn(second, Kind::Vhard));
-    EXPECT_FALSE(isOn(second, Kind::Easy));
-    EXPECT_TRUE(isOn(second, Kind::Large));
-    EXPECT_FALSE(isOn(second, Kind::Small));
-    EXPECT_TRUE(isOn(second, Kind::Sound_on));
-    EXPECT_TRUE(isOn(second, Kind::Object_Colour));
+    EXPECT_TRUE(isOn(second, menu::Vhard::kKind));
+    EXPECT_FALSE(isOn(second, menu::Easy::kKind));
+    EXPECT_TRUE(isOn(second, menu::Large::kKind));
+    EXPECT_FALSE(isOn(second, menu::Small::kKind));
+    EXPECT_TRUE(isOn(second, menu::Sound_on::kKind));
+    EXPECT_TRUE(isOn(second, menu::Object_Colour::kKind));
     EXPECT_EQ(second.g().sound, 1);
     EXPECT_EQ(second.g().gred_idx, 17);
     EXPECT_EQ(second.g().c_objects, platform::makeColour(1, 2, 3));
@@ -200,11 +203,11 @@ TEST(SettingsFile, SettingsSurviveARestartOfTheProgram) {
 TEST(SettingsFile, ReturningToTheMenuReadsTheFileAgain) {
     test::HeadlessGame h;
     h.start();
-    menu_test::tapBox(h, Kind::Hard);
+    menu_test::tapBox(h, menu::Hard::kKind);
     h.game.goTo(core::SceneId::MainMenu); // as the manual's back button does
     h.run(1);
-    EXPECT_TRUE(isOn(h, Kind::Hard));
-    EXPECT_FALSE(isOn(h, Kind::Easy));
+    EXPECT_TRUE(isOn(h, menu::Hard::kKind));
+    EXPECT_FALSE(isOn(h, menu::Easy::kKind));
 }
 
 } // namespace
@@ -236,9 +239,9 @@ TEST(SettingsFile, OnIosVibrateEnableIsNeitherReadNorWritten) {
                      .effects = effects,
                      .dataDir = data.path(),
                      .assetsDir = WHIRLIGO_ASSETS_DIR},
-                    1);
+                    scenes::sceneTable(), 1);
     game.start();
-    EXPECT_EQ(menu::findBox(game.world(), Kind::Vibrate), nullptr);
+    EXPECT_EQ(menu::findBox(game.world(), menu::Vibrate::kKind), nullptr);
     EXPECT_EQ(game.globals().vibrate, 1);
     game.runFrame();
     std::ifstream in(data.path() / "GameSettings.ini");

@@ -1,5 +1,5 @@
 // The Box2D physics world as game code sees it: mass from density and area,
-// immovable bodies, forces held through a frame, pixel and degree units,
+// immovable bodies, a frame's forces handed over as one impulse, pixel and degree units,
 // collision groups and the filter, contacts per frame, degenerate shapes and
 // stale handles.
 
@@ -210,17 +210,46 @@ TEST(PhysicsImmovable, SetDensityMakesABodyImmovableAndMovableAgain) {
 // ---------------------------------------------------------------------------
 // Forces
 
-TEST(PhysicsForces, ActThroughEveryUpdateOfTheAdvance) {
-    for (int updatesPerSecond : {30, 60, 90, 120}) {
-        SCOPED_TRACE(updatesPerSecond);
-        auto world = makeWorld(updatesPerSecond);
-        const BodyId body = world->createBody(1, {0, 0}, 0);
-        world->addFixture(body, plain(box(64, 64), 1)); // 4 kg
-        world->applyForce(body, {12, 6}, {0, 0});
-        world->advance();
-        // (12, 6) N on 4 kg for 1/30 s is (0.1, 0.05) m/s, at any update rate.
-        EXPECT_NEAR(world->velocity(body).x, 3.2, 1e-4);
-        EXPECT_NEAR(world->velocity(body).y, 1.6, 1e-4);
+// The forces of a frame, summed with their torques, change the velocity as if
+// held through the frame, whatever the number of updates in it; the updates
+// then only drift, so the first advance already moves the body by its new
+// velocity times the frame's time (1/30 s).
+TEST(PhysicsForces, AFramesForcesActAsOneImpulseAtAnyUpdateRate) {
+    struct Force {
+        Vec2 force;
+        Vec2 at; // relative to the centre
+    };
+    struct Case {
+        const char* name;
+        std::vector<Force> forces;
+        Vec2 velocity;   // px/s after one advance
+        double turnRate; // degrees per second after one advance, clockwise on screen
+    };
+    // A two-metre square of 4 kg: moment of inertia 8/3 kg m^2.
+    const double degreesPerRadian = 180 / kPi;
+    const std::vector<Case> cases = {
+        // (12, 6) N on 4 kg for 1/30 s is (0.1, 0.05) m/s.
+        {"at the centre", {{{12, 6}, {0, 0}}}, {3.2, 1.6}, 0},
+        {"two at the centre", {{{20, 0}, {0, 0}}, {{-8, 6}, {0, 0}}}, {3.2, 1.6}, 0},
+        // 20 N m for 1/30 s on 8/3 kg m^2 is 0.25 rad/s.
+        {"off the centre", {{{0, 20}, {32, 0}}}, {0, 32.0 * 20 / 4 / 30}, 0.25 * degreesPerRadian},
+        {"a couple", {{{0, 20}, {32, 0}}, {{0, -20}, {-32, 0}}}, {0, 0}, 0.5 * degreesPerRadian},
+    };
+    for (const Case& c : cases) {
+        for (int updatesPerSecond : {30, 60, 90, 120}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << updatesPerSecond / 30 << " updates a frame");
+            auto world = makeWorld(updatesPerSecond);
+            const Vec2 start{100, 200};
+            const BodyId body = world->createBody(1, start, 0);
+            world->addFixture(body, plain(box(64, 64), 1));
+            for (const Force& f : c.forces) world->applyForce(body, f.force, start + f.at);
+            world->advance();
+            EXPECT_NEAR(world->velocity(body).x, c.velocity.x, 1e-4);
+            EXPECT_NEAR(world->velocity(body).y, c.velocity.y, 1e-4);
+            EXPECT_NEAR(world->position(body).x - start.x, c.velocity.x / 30, 1e-4);
+            EXPECT_NEAR(world->position(body).y - start.y, c.velocity.y / 30, 1e-4);
+            EXPECT_NEAR(world->angle(body), c.turnRate / 30, 1e-4);
+        }
     }
 }
 
@@ -614,6 +643,7 @@ TEST(PhysicsBodies, DestroyedHandlesAreIgnored) {
     auto world = makeWorld();
     const BodyId gone = world->createBody(1, {40, 40}, 30);
     const FixtureId goneFixture = world->addFixture(gone, plain(circle(16), 1));
+    world->applyForce(gone, {100, 0}, {40, 40}); // waiting for an advance it never sees
     world->destroyBody(gone);
     EXPECT_EQ(world->bodyCount(), 0u);
 

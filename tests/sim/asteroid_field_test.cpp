@@ -84,9 +84,7 @@ TEST_F(Field, AllThreeBeltsCircleTheSameOfSeveralStars) {
 
 // Counts the asteroids in its late update, which runs before the field's:
 // what the field's top-up sees.
-struct CountProbe : core::Instance {
-    static constexpr core::Kind kKind = core::Kind::TestKindB;
-    core::Kind kind() const override { return kKind; }
+struct CountProbe : public core::KindOf<CountProbe, core::Instance, "CountProbe"> {
     std::size_t seen = 0;
     void onLateUpdate() override { seen = world().count<Asteroid_CO>(); }
 };
@@ -155,9 +153,7 @@ TEST_F(Field, NoStarNoBeltsNoTopUps) {
 
 // Counts what the alarm phase adds: asteroids present after the early update
 // and after the alarms, frame by frame.
-struct ShowerProbe : core::Instance {
-    static constexpr core::Kind kKind = core::Kind::TestKindB;
-    core::Kind kind() const override { return kKind; }
+struct ShowerProbe : public core::KindOf<ShowerProbe, core::Instance, "ShowerProbe"> {
     struct Shower {
         long frame;
         std::size_t size;

@@ -2,6 +2,7 @@
 // the world and the off-view marker.
 
 #include "sim/bodies.h"
+#include "sim/commet.h"
 #include "sim/stars.h"
 #include "tests/sim/sim_world.h"
 
@@ -21,11 +22,6 @@ using platform::Sound;
 
 // A comet stand-in: the comet's own create handler and shape live elsewhere;
 // everything else it inherits, which is what these tests look at.
-struct StandInComet : sim::HasGravity_PO {
-    static constexpr Kind kKind = Kind::Commet_CO;
-    Kind kind() const override { return kKind; }
-};
-
 std::vector<sim::Asteroid_CO*> asteroids(core::World& world) {
     std::vector<sim::Asteroid_CO*> out;
     world.forEach<sim::Asteroid_CO>([&](sim::Asteroid_CO& a) { out.push_back(&a); });
@@ -54,14 +50,12 @@ std::string kindCaseName(const ::testing::TestParamInfo<Case>& info) {
 class NewBody : public ::testing::TestWithParam<MassCase> {};
 
 sim::HasGravity_PO& makeBody(test::SimWorld& s, Kind kind, double x, double y) {
-    switch (kind) {
-    case Kind::Object01_CO: return s.make<sim::Object01_CO>(x, y);
-    case Kind::Object02_CO: return s.make<sim::Object02_CO>(x, y);
-    case Kind::Object03_CO: return s.make<sim::Object03_CO>(x, y);
-    case Kind::Object04_CO: return s.make<sim::Object04_CO>(x, y);
-    case Kind::Satelite_CO: return s.make<sim::Satelite_CO>(x, y);
-    default: return s.make<sim::Asteroid_CO>(x, y);
-    }
+    if (kind == sim::Object01_CO::kKind) return s.make<sim::Object01_CO>(x, y);
+    if (kind == sim::Object02_CO::kKind) return s.make<sim::Object02_CO>(x, y);
+    if (kind == sim::Object03_CO::kKind) return s.make<sim::Object03_CO>(x, y);
+    if (kind == sim::Object04_CO::kKind) return s.make<sim::Object04_CO>(x, y);
+    if (kind == sim::Satelite_CO::kKind) return s.make<sim::Satelite_CO>(x, y);
+    return s.make<sim::Asteroid_CO>(x, y);
 }
 
 TEST_P(NewBody, HasTheStartMassOfItsKindAndStoresIt) {
@@ -77,11 +71,11 @@ TEST_P(NewBody, HasTheStartMassOfItsKindAndStoresIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NewBody,
-                         ::testing::Values(MassCase{Kind::Object01_CO, &core::GameGlobals::p01_mass, 306},
-                                           MassCase{Kind::Object02_CO, &core::GameGlobals::p02_mass, 2070},
-                                           MassCase{Kind::Object03_CO, &core::GameGlobals::p03_mass, 21744},
-                                           MassCase{Kind::Object04_CO, &core::GameGlobals::p04_mass, 466636},
-                                           MassCase{Kind::Satelite_CO, &core::GameGlobals::p08_mass, 30075}),
+                         ::testing::Values(MassCase{sim::Object01_CO::kKind, &core::GameGlobals::p01_mass, 306},
+                                           MassCase{sim::Object02_CO::kKind, &core::GameGlobals::p02_mass, 2070},
+                                           MassCase{sim::Object03_CO::kKind, &core::GameGlobals::p03_mass, 21744},
+                                           MassCase{sim::Object04_CO::kKind, &core::GameGlobals::p04_mass, 466636},
+                                           MassCase{sim::Satelite_CO::kKind, &core::GameGlobals::p08_mass, 30075}),
                          kindCaseName<MassCase>);
 
 TEST(NewBody, AsteroidIsLightAndHasNoFlags) {
@@ -183,7 +177,7 @@ TEST_P(Wear, LosesTheTableAmountAndFlashes) {
     test::SimWorld s;
     auto& body = s.make<sim::Object02_CO>(1000, 1000);
     body.obj_health = 20;
-    sim::HasGravity_PO& partner = c.partner == Kind::Commet_CO ? s.make<StandInComet>(2000, 2000)
+    sim::HasGravity_PO& partner = c.partner == sim::Commet_CO::kKind ? s.make<sim::Commet_CO>(2000, 2000)
                                                                 : makeBody(s, c.partner, 2000, 2000);
     ASSERT_TRUE(body.hasContactHandlerFor(c.partner));
     s.forgetOutputs();
@@ -199,12 +193,12 @@ TEST_P(Wear, LosesTheTableAmountAndFlashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Partners, Wear,
-                         ::testing::Values(WearCase{Kind::Object01_CO, 0.5, platform::kWhite},
-                                           WearCase{Kind::Object02_CO, 1.5, platform::kWhite},
-                                           WearCase{Kind::Object03_CO, 5, platform::makeColour(128, 128, 128)},
-                                           WearCase{Kind::Object04_CO, 10, platform::kWhite},
-                                           WearCase{Kind::Satelite_CO, 7, platform::kWhite},
-                                           WearCase{Kind::Commet_CO, 1, platform::kWhite}),
+                         ::testing::Values(WearCase{sim::Object01_CO::kKind, 0.5, platform::kWhite},
+                                           WearCase{sim::Object02_CO::kKind, 1.5, platform::kWhite},
+                                           WearCase{sim::Object03_CO::kKind, 5, platform::makeColour(128, 128, 128)},
+                                           WearCase{sim::Object04_CO::kKind, 10, platform::kWhite},
+                                           WearCase{sim::Satelite_CO::kKind, 7, platform::kWhite},
+                                           WearCase{sim::Commet_CO::kKind, 1, platform::kWhite}),
                          [](const ::testing::TestParamInfo<WearCase>& info) {
                              return std::string(core::kindName(info.param.partner));
                          });
@@ -314,11 +308,11 @@ TEST_P(BodyEnd, BreaksIntoItsDebrisWithItsSoundAndExplosions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BodyEnd,
-    ::testing::Values(EndCase{Kind::Object01_CO, 1, Sound::small_explosion, 47, EffectSize::Small},
-                      EndCase{Kind::Object02_CO, 3, Sound::small_explosion, 47, EffectSize::Medium},
-                      EndCase{Kind::Object03_CO, 10, Sound::medium_explosion, 74, EffectSize::Large},
-                      EndCase{Kind::Object04_CO, 30, Sound::medium_explosion, 74, EffectSize::Large},
-                      EndCase{Kind::Satelite_CO, 20, Sound::medium_explosion, 74, EffectSize::Large}),
+    ::testing::Values(EndCase{sim::Object01_CO::kKind, 1, Sound::small_explosion, 47, EffectSize::Small},
+                      EndCase{sim::Object02_CO::kKind, 3, Sound::small_explosion, 47, EffectSize::Medium},
+                      EndCase{sim::Object03_CO::kKind, 10, Sound::medium_explosion, 74, EffectSize::Large},
+                      EndCase{sim::Object04_CO::kKind, 30, Sound::medium_explosion, 74, EffectSize::Large},
+                      EndCase{sim::Satelite_CO::kKind, 20, Sound::medium_explosion, 74, EffectSize::Large}),
     kindCaseName<EndCase>);
 
 struct TintCase {
@@ -368,7 +362,7 @@ TEST(BodyEnd, DebrisOfABodyThatLeftTheWorldTakesTheLastXvYv) {
 TEST(BodyEnd, CometLeavesNoDebrisAndKeepsXvYv) {
     test::SimWorld s;
     s.g().xv = 5;
-    auto& comet = s.make<StandInComet>(1000, 1000);
+    auto& comet = s.make<sim::Commet_CO>(1000, 1000);
     comet.sectors.assign(8, 1);
     s.forgetOutputs();
     comet.destroy();

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/geometry.h"
 #include "director/runtime_data_manager.h"
+#include "scenes/scene_table.h"
 #include "sim/asteroid_field.h"
 #include "sim/bodies.h"
 #include "sim/commet.h"
@@ -34,10 +35,10 @@ TEST_P(FieldScenes, OpenWithBeltsThatDriftAndAreToppedUp) {
     // Stars, the director, then the field, whose belts follow it.
     std::vector<Kind> order;
     h.world().forEachInstance([&order](core::Instance& i) { order.push_back(i.kind()); });
-    const auto field = std::find(order.begin(), order.end(), Kind::Create_objs);
+    const auto field = std::find(order.begin(), order.end(), sim::Create_objs::kKind);
     ASSERT_NE(field, order.end());
-    EXPECT_EQ(*(field - 1), Kind::RuntimeDataManager);
-    EXPECT_EQ(*(field + 1), Kind::Asteroid_CO);
+    EXPECT_EQ(*(field - 1), director::RuntimeDataManager::kKind);
+    EXPECT_EQ(*(field + 1), sim::Asteroid_CO::kKind);
     EXPECT_EQ(h.world().count<sim::Asteroid_CO>(), 12u) << "3 belts of ceil(10 / 3)";
 
     h.run(1);
@@ -59,7 +60,7 @@ TEST_P(FieldScenes, OpenWithBeltsThatDriftAndAreToppedUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, FieldScenes, ::testing::Values(SceneId::Areana01, SceneId::Areana02),
-                         [](const auto& info) { return std::string(core::sceneInfo(info.param).name); });
+                         [](const auto& info) { return std::string(scenes::sceneInfo(info.param).name); });
 
 // A comet launched by a drag in scene 1, 600 above the star and racing to the
 // right: its tail points away from the star, and it wears as it passes.

@@ -4,7 +4,7 @@
 // stop pulling at once.
 
 #include "core/geometry.h"
-#include "director/score_zones.h"
+#include "sim/score_zones.h"
 #include "sim/bodies.h"
 #include "sim/commet.h"
 #include "sim/gravity.h"
@@ -50,7 +50,7 @@ std::optional<PlainResult> plainStep(HasGravity_PO& body) {
     for (std::size_t p = 0; p < s; ++p) {
         const core::Instance& star = *body.world().get(g.planetList[p]);
         pull(star);
-        if (scores) director::ScoreZones(body, star, p, body.obj_num);
+        if (scores) sim::ScoreZones(body, star, p, body.obj_num);
     }
     auto bodies = [&](const IdList& list, std::optional<std::size_t> base) {
         for (std::size_t p = 0; p < list.size(); ++p) {
@@ -58,7 +58,7 @@ std::optional<PlainResult> plainStep(HasGravity_PO& body) {
             if (source == nullptr || source == &body) continue;
             pull(*source);
             if (base && scores && core::pointDistance(at, source->centreOfMass()) < 250)
-                director::ScoreZones(body, *source, *base + p, body.obj_num);
+                sim::ScoreZones(body, *source, *base + p, body.obj_num);
         }
     };
     bodies(g.obj1List, std::nullopt);
@@ -100,9 +100,7 @@ struct Comparer {
 
 // Compares in its own late update, where the step keeps its snapshot of the
 // sources between bodies; kills a source half-way.
-struct LateChecker : core::Instance {
-    static constexpr core::Kind kKind = core::Kind::TestKindC;
-    core::Kind kind() const override { return kKind; }
+struct LateChecker : public core::KindOf<LateChecker, core::Instance, "LateChecker"> {
     Comparer comparer;
     core::InstanceId victim;
     void onLateUpdate() override {

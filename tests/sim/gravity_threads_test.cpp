@@ -3,6 +3,7 @@
 // with launches, played under every combination, leaves the same dump.
 
 #include "core/dump.h"
+#include "scenes/scene_table.h"
 #include "sim/gravity_sources.h"
 #include "sim/has_gravity.h"
 #include "tests/sim/pointer_drag.h"
@@ -33,9 +34,7 @@ struct Played {
 // Hashes the gravity sums of the late update that has just run: the force
 // reaches the physics engine in single precision, so a game's dump alone
 // would hardly ever show a difference in the last bits of a sum.
-struct SumProbe : core::Instance {
-    static constexpr core::Kind kKind = core::Kind::TestKindC;
-    core::Kind kind() const override { return kKind; }
+struct SumProbe : public core::KindOf<SumProbe, core::Instance, "SumProbe"> {
     std::uint64_t* hash = nullptr;
     std::size_t* summed = nullptr;
     void onDraw() override {
@@ -56,7 +55,7 @@ Played play(Config config, int frames) {
     test::HeadlessGame h(11);
     std::ofstream(h.dataDir / "GameSettings.ini") << "[config]\neasy=0\nhard=0\nVhard=1\n";
     h.game.setSceneEnteredHook([config](core::Game& game, core::SceneId scene) {
-        if (core::sceneInfo(scene).physics)
+        if (scenes::sceneInfo(scene).physics)
             sim::setGravityOptions(game.world(), {.threads = config.threads, .path = config.path, .parallelFrom = 0});
     });
     h.startIn(core::SceneId::Areana01);

@@ -5,14 +5,13 @@
 // nothing, so a test sees only the kinds it creates itself.
 
 #include "core/game.h"
+#include "scenes/scene_table.h"
 #include "tests/support/headless_game.h"
 
 namespace test {
 
 // A star's mass on a circle, registered in planetList; no contact handlers.
-struct PointMass : core::Instance {
-    static constexpr core::Kind kKind = core::Kind::TestKindA;
-    core::Kind kind() const override { return kKind; }
+struct PointMass : public core::KindOf<PointMass, core::Instance, "PointMass"> {
     void onCreate() override {
         bindFixture({.shape = platform::CircleShape{.radius = 50}, .density = 17000, .restitution = 0, .group = 1});
         g().planetList.push_back(id());
@@ -26,7 +25,7 @@ struct PointMassWorld {
         w.width = size;
         w.height = size;
         w.view = {0, 0, size, size * 0.5625, size / 8, size * 0.5625 / 8};
-        w.createPhysics(*core::sceneInfo(core::SceneId::Areana04).physics);
+        w.createPhysics(*scenes::sceneInfo(core::SceneId::Areana04).physics);
     }
     core::World& world() { return h.world(); }
     core::GameGlobals& g() { return h.g(); }

@@ -3,6 +3,7 @@
 
 #include "core/game_over_anchor.h"
 #include "sim/bodies.h"
+#include "sim/commet.h"
 #include "sim/stars.h"
 #include "tests/sim/sim_world.h"
 
@@ -20,19 +21,12 @@ using core::Kind;
 using platform::EffectSize;
 using S = platform::SpriteId;
 
-struct StandInComet : sim::HasGravity_PO {
-    static constexpr Kind kKind = Kind::Commet_CO;
-    Kind kind() const override { return kKind; }
-};
-
 sim::Star& makeStar(test::SimWorld& s, Kind kind, double x, double y) {
-    switch (kind) {
-    case Kind::RedGiant: return s.make<sim::RedGiant>(x, y);
-    case Kind::RedDwarf: return s.make<sim::RedDwarf>(x, y);
-    case Kind::WhiteDwarf: return s.make<sim::WhiteDwarf>(x, y);
-    case Kind::BlackHole: return s.make<sim::BlackHole>(x, y);
-    default: return s.make<sim::planet01_O>(x, y);
-    }
+    if (kind == sim::RedGiant::kKind) return s.make<sim::RedGiant>(x, y);
+    if (kind == sim::RedDwarf::kKind) return s.make<sim::RedDwarf>(x, y);
+    if (kind == sim::WhiteDwarf::kKind) return s.make<sim::WhiteDwarf>(x, y);
+    if (kind == sim::BlackHole::kKind) return s.make<sim::BlackHole>(x, y);
+    return s.make<sim::planet01_O>(x, y);
 }
 
 double density(const sim::Star& star) { return star.fixtureDensity(star.star_fix); }
@@ -77,11 +71,11 @@ TEST_P(StarLook, EntersItsStageInItsFirstLateUpdateAndSettles90FramesLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StarLook,
-                         ::testing::Values(LookCase{Kind::planet01_O, 0, S::planet01_S, S::planet01_S},
-                                           LookCase{Kind::RedGiant, 1, S::Star_M, S::RedGiant2_S},
-                                           LookCase{Kind::RedDwarf, 2, S::RedGiant_M, S::RedGiant_S},
-                                           LookCase{Kind::WhiteDwarf, 3, S::WhiteDwarf_M, S::WhiteDwarf_S},
-                                           LookCase{Kind::BlackHole, 4, S::BlackHole_M, S::BlackHole2_S}),
+                         ::testing::Values(LookCase{sim::planet01_O::kKind, 0, S::planet01_S, S::planet01_S},
+                                           LookCase{sim::RedGiant::kKind, 1, S::Star_M, S::RedGiant2_S},
+                                           LookCase{sim::RedDwarf::kKind, 2, S::RedGiant_M, S::RedGiant_S},
+                                           LookCase{sim::WhiteDwarf::kKind, 3, S::WhiteDwarf_M, S::WhiteDwarf_S},
+                                           LookCase{sim::BlackHole::kKind, 4, S::BlackHole_M, S::BlackHole2_S}),
                          [](const ::testing::TestParamInfo<LookCase>& info) {
                              return std::string(core::kindName(info.param.kind));
                          });
@@ -162,15 +156,13 @@ TEST_P(Swallow, DestroysThePartnerAddsItsDensityAndExplodes) {
     test::SimWorld s;
     auto& star = s.make<sim::planet01_O>(4000, 4000);
     sim::HasGravity_PO* partner = nullptr;
-    switch (c.partner) {
-    case Kind::Object01_CO: partner = &s.make<sim::Object01_CO>(1000, 1000); break;
-    case Kind::Object02_CO: partner = &s.make<sim::Object02_CO>(1000, 1000); break;
-    case Kind::Object03_CO: partner = &s.make<sim::Object03_CO>(1000, 1000); break;
-    case Kind::Object04_CO: partner = &s.make<sim::Object04_CO>(1000, 1000); break;
-    case Kind::Satelite_CO: partner = &s.make<sim::Satelite_CO>(1000, 1000); break;
-    case Kind::Commet_CO: partner = &s.make<StandInComet>(1000, 1000); break;
-    default: partner = &s.make<sim::Asteroid_CO>(1000, 1000); break;
-    }
+    if (c.partner == sim::Object01_CO::kKind) partner = &s.make<sim::Object01_CO>(1000, 1000);
+    else if (c.partner == sim::Object02_CO::kKind) partner = &s.make<sim::Object02_CO>(1000, 1000);
+    else if (c.partner == sim::Object03_CO::kKind) partner = &s.make<sim::Object03_CO>(1000, 1000);
+    else if (c.partner == sim::Object04_CO::kKind) partner = &s.make<sim::Object04_CO>(1000, 1000);
+    else if (c.partner == sim::Satelite_CO::kKind) partner = &s.make<sim::Satelite_CO>(1000, 1000);
+    else if (c.partner == sim::Commet_CO::kKind) partner = &s.make<sim::Commet_CO>(1000, 1000);
+    else partner = &s.make<sim::Asteroid_CO>(1000, 1000);
     ASSERT_TRUE(star.hasContactHandlerFor(c.partner));
     s.forgetOutputs();
     star.onContact(*partner);
@@ -179,7 +171,7 @@ TEST_P(Swallow, DestroysThePartnerAddsItsDensityAndExplodes) {
     EXPECT_EQ(density(star), 17000 + c.added);
     const auto& fx = s.h.effects.created();
     ASSERT_GE(fx.size(), c.blasts.size());
-    const std::size_t first = c.partner == Kind::Asteroid_CO ? 0 : fx.size() - c.blasts.size();
+    const std::size_t first = c.partner == sim::Asteroid_CO::kKind ? 0 : fx.size() - c.blasts.size();
     for (std::size_t i = 0; i < c.blasts.size(); ++i) {
         const Blast& b = c.blasts[i];
         const auto& e = fx[first + i];
@@ -194,19 +186,19 @@ TEST_P(Swallow, DestroysThePartnerAddsItsDensityAndExplodes) {
 INSTANTIATE_TEST_SUITE_P(
     Partners, Swallow,
     ::testing::Values(
-        SwallowCase{Kind::Object01_CO, 500, {{EffectSize::Small, platform::kWhite, {0, 0}, true, false}}},
-        SwallowCase{Kind::Object02_CO, 5000, {{EffectSize::Medium, platform::kWhite, {0, 0}, false, true}}},
-        SwallowCase{Kind::Object03_CO, 50000, {{EffectSize::Large, platform::kWhite, {0, 0}, false, false}}},
-        SwallowCase{Kind::Object04_CO, 500000, {{EffectSize::Large, platform::kWhite, {0, 0}, false, false}}},
-        SwallowCase{Kind::Satelite_CO,
+        SwallowCase{sim::Object01_CO::kKind, 500, {{EffectSize::Small, platform::kWhite, {0, 0}, true, false}}},
+        SwallowCase{sim::Object02_CO::kKind, 5000, {{EffectSize::Medium, platform::kWhite, {0, 0}, false, true}}},
+        SwallowCase{sim::Object03_CO::kKind, 50000, {{EffectSize::Large, platform::kWhite, {0, 0}, false, false}}},
+        SwallowCase{sim::Object04_CO::kKind, 500000, {{EffectSize::Large, platform::kWhite, {0, 0}, false, false}}},
+        SwallowCase{sim::Satelite_CO::kKind,
                     80000,
                     {{EffectSize::Small, kOrange, {0, 0}, false, false},
                      {EffectSize::Small, kLightYellow, {3, 3}, false, false}}},
-        SwallowCase{Kind::Commet_CO,
+        SwallowCase{sim::Commet_CO::kKind,
                     700,
                     {{EffectSize::Small, kOrange, {0, 0}, false, false},
                      {EffectSize::Small, kLightYellow, {3, 3}, false, false}}},
-        SwallowCase{Kind::Asteroid_CO,
+        SwallowCase{sim::Asteroid_CO::kKind,
                     500,
                     {{EffectSize::Small, kOrange, {0, 0}, true, false},
                      {EffectSize::Small, kLightYellow, {3, 3}, true, false}}}),
@@ -267,12 +259,12 @@ TEST_P(Burst, Makes100UnscoredAsteroidsTintedFromTheKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tints, Burst,
-                         ::testing::Values(BurstTintCase{Kind::planet01_O, 0, 16777215, platform::kNoTint},
-                                           BurstTintCase{Kind::planet01_O, 1, 0, 983280},
-                                           BurstTintCase{Kind::planet01_O, 1, 16777215,
+                         ::testing::Values(BurstTintCase{sim::planet01_O::kKind, 0, 16777215, platform::kNoTint},
+                                           BurstTintCase{sim::planet01_O::kKind, 1, 0, 983280},
+                                           BurstTintCase{sim::planet01_O::kKind, 1, 16777215,
                                                          platform::makeColour(15, 255, 240)},
-                                           BurstTintCase{Kind::RedDwarf, 1, 0, 16711935},
-                                           BurstTintCase{Kind::BlackHole, 1, 16777215, 0}),
+                                           BurstTintCase{sim::RedDwarf::kKind, 1, 0, 16711935},
+                                           BurstTintCase{sim::BlackHole::kKind, 1, 16777215, 0}),
                          [](const ::testing::TestParamInfo<BurstTintCase>& info) {
                              const BurstTintCase& c = info.param;
                              return std::string(core::kindName(c.kind)) + (c.on > 0.5 ? "_Tinted_" : "_Off_") +

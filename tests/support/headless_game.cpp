@@ -1,5 +1,7 @@
 #include "tests/support/headless_game.h"
 
+#include "scenes/scene_table.h"
+
 #include <random>
 #include <unistd.h>
 
@@ -50,11 +52,11 @@ HeadlessGame::HeadlessGame(std::uint64_t seed, platform::DisplaySize display, co
             .effects = effects,
             .dataDir = dataDir,
             .assetsDir = assets.empty() ? std::filesystem::path(WHIRLIGO_ASSETS_DIR) : assets},
-           seed) {}
+           scenes::sceneTable(), seed) {}
 
 void HeadlessGame::startIn(core::SceneId scene) {
     game.start();
-    const int number = core::sceneInfo(scene).number;
+    const int number = scenes::sceneInfo(scene).number;
     // The arenas are entered as the menu's game buttons enter them: the menu's
     // first early update goes to room_select. The others are reached by name.
     if (number > 0)

@@ -1,4 +1,4 @@
-#include "director/score_zones.h"
+#include "sim/score_zones.h"
 
 #include "core/game.h"
 #include "core/geometry.h"
@@ -8,7 +8,7 @@
 #include <cfloat>
 #include <cmath>
 
-namespace director {
+namespace sim {
 namespace {
 
 struct Multiplier {
@@ -58,11 +58,11 @@ double scoreMultiplier(double kindCode) {
     return kDefaultMultiplier;
 }
 
-void ScoreZones(sim::HasGravity_PO& body, const core::Instance& centre, std::size_t slot, double kindCode) {
+void ScoreZones(HasGravity_PO& body, const core::Instance& centre, std::size_t slot, double kindCode) {
     ScoreZones(body, body.centreOfMass(), centre.centreOfMass(), slot, kindCode);
 }
 
-void ScoreZones(sim::HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
+void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
                 double kindCode) {
     const double points = kQuarter * scoreMultiplier(kindCode);
     std::vector<double>& sectors = body.sectors;
@@ -103,4 +103,4 @@ void ScoreZones(sim::HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 cent
     }
 }
 
-} // namespace director
+} // namespace sim

@@ -2,7 +2,7 @@
 // the bearing to a centre; the boundaries, the slots and their flags.
 
 #include "core/geometry.h"
-#include "director/score_zones.h"
+#include "sim/score_zones.h"
 #include "sim/bodies.h"
 #include "sim/gravity.h"
 #include "sim/stars.h"
@@ -20,9 +20,7 @@
 namespace {
 
 // A body without a physics shape: its centre of mass is exactly its position.
-struct Probe : sim::HasGravity_PO {
-    static constexpr core::Kind kKind = core::Kind::TestKindA;
-    core::Kind kind() const override { return kKind; }
+struct Probe : public core::KindOf<Probe, sim::HasGravity_PO, "Probe"> {
 };
 
 class Zones : public ::testing::Test {
@@ -32,13 +30,13 @@ protected:
         const double a = deg * std::numbers::pi / 180;
         probe.x = centre.x - kRadius * std::cos(a);
         probe.y = centre.y + kRadius * std::sin(a);
-        director::ScoreZones(probe, centre, slot, kindCode);
+        sim::ScoreZones(probe, centre, slot, kindCode);
     }
     // Bearings exactly on a boundary need exact positions.
     void checkExactly(double dx, double dy) {
         probe.x = centre.x + dx;
         probe.y = centre.y + dy;
-        director::ScoreZones(probe, centre, 0, 0);
+        sim::ScoreZones(probe, centre, 0, 0);
     }
     double score() { return s.g().game_score; }
     std::vector<double> flags() { return {probe.sectors.begin(), probe.sectors.begin() + 4}; }
@@ -66,7 +64,7 @@ TEST_P(FullTurn, IsWorthTheMultiplierEitherWay) {
             const double a = deg * std::numbers::pi / 180;
             probe.x = centre.x - 300 * std::cos(a);
             probe.y = centre.y + 300 * std::sin(a);
-            director::ScoreZones(probe, centre, 0, GetParam().kindCode);
+            sim::ScoreZones(probe, centre, 0, GetParam().kindCode);
         };
         checkAt(225); // middle of quadrant 3: the first check scores at once
         EXPECT_EQ(s.g().game_score, 0.25 * GetParam().multiplier);
@@ -164,8 +162,6 @@ TEST(ZonesAndBodies, ExtraLargePlanetsShareTheHeavyBodiesSlots) {
     EXPECT_EQ(s.g().game_score, 0.5);
 }
 
-} // namespace
-
 // ---- the quadrant without atan2 ----
 
 // The check as the rules state it, on the bearing itself (atan2): the oracle
@@ -203,7 +199,7 @@ TEST_F(Zones, OnAndNearEveryAxisTheQuadrantIsTheBearings) {
                     for (const auto& start : starts) {
                         probe.sectors.assign(start.begin(), start.end());
                         s.g().game_score = 0;
-                        director::ScoreZones(probe, body, centre, 0, 0);
+                        sim::ScoreZones(probe, body, centre, 0, 0);
                         const Flags expected = byBearing({start, 0}, core::pointDirection(body, centre));
                         SCOPED_TRACE(testing::Message() << "axis " << 90 * axis << ", off " << side * off << ", at "
                                                         << distance << ", start " << start[0] << start[1] << start[2]
@@ -220,7 +216,9 @@ TEST_F(Zones, OnAndNearEveryAxisTheQuadrantIsTheBearings) {
 }
 
 TEST_F(Zones, CoincidentCentresCountAsBearingZero) {
-    director::ScoreZones(probe, {500, 500}, {500, 500}, 0, 0);
+    sim::ScoreZones(probe, {500, 500}, {500, 500}, 0, 0);
     EXPECT_EQ(flags(), (std::vector<double>{1, 0, 0, 0}));
     EXPECT_EQ(score(), 0.25);
 }
+
+} // namespace

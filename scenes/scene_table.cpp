@@ -1,5 +1,6 @@
-#include "core/scenes.h"
+#include "scenes/scene_table.h"
 
+#include "controls/camera_gestures.h"
 #include "core/game.h"
 #include "core/game_over_anchor.h"
 #include "core/globals_kind.h"
@@ -16,8 +17,10 @@
 #include <array>
 #include <cmath>
 
-namespace core {
+namespace scenes {
 namespace {
+
+using namespace core;
 
 using platform::PhysicsWorldDef;
 
@@ -32,6 +35,8 @@ constexpr PhysicsWorldDef arenaPhysics(int iterations, int updatesPerFrame) {
 }
 
 void createPhysics(World& world, SceneId scene) { world.createPhysics(*sceneInfo(scene).physics); }
+
+void wheelZoom(Game& game, double notches, Vec2 at) { controls::wheelZoom(game, notches, at); }
 
 // view_wmax, view_hmax, the port and the view of an arena. The view is
 // `viewScale` times the world's width wide, at `position`.
@@ -205,10 +210,10 @@ void setUpGame2Description(World& world) {
 
 const std::array<SceneInfo, 8> kScenes{{
     {SceneId::MainMenu, 0, "MainMenu", 1280, 720, std::nullopt, nullptr, setUpMainMenu},
-    {SceneId::Areana01, 1, "Areana01", 7680, 7680, arenaPhysics(20, 4), nullptr, setUpAreana01},
-    {SceneId::Areana02, 2, "Areana02", 15360, 15360, arenaPhysics(10, 2), nullptr, setUpAreana02},
-    {SceneId::Areana03, 3, "Areana03", 7680, 7680, arenaPhysics(10, 2), nullptr, setUpAreana03},
-    {SceneId::Areana04, 4, "Areana04", 15360, 15360, arenaPhysics(20, 3), nullptr, setUpAreana04},
+    {SceneId::Areana01, 1, "Areana01", 7680, 7680, arenaPhysics(20, 4), nullptr, setUpAreana01, wheelZoom},
+    {SceneId::Areana02, 2, "Areana02", 15360, 15360, arenaPhysics(10, 2), nullptr, setUpAreana02, wheelZoom},
+    {SceneId::Areana03, 3, "Areana03", 7680, 7680, arenaPhysics(10, 2), nullptr, setUpAreana03, wheelZoom},
+    {SceneId::Areana04, 4, "Areana04", 15360, 15360, arenaPhysics(20, 3), nullptr, setUpAreana04, wheelZoom},
     {SceneId::Instructions, -1, "Instructions", 1280, 2000, std::nullopt, placeInstructions, setUpInstructions},
     {SceneId::Game1_desc_p1, -1, "Game1_desc_p1", 1280, 720, std::nullopt, placeGameDescription, setUpGame1Description},
     {SceneId::Game2_desc_p1, -1, "Game2_desc_p1", 1280, 720, std::nullopt, placeGameDescription, setUpGame2Description},
@@ -216,7 +221,9 @@ const std::array<SceneInfo, 8> kScenes{{
 
 } // namespace
 
-std::span<const SceneInfo> sceneTable() { return kScenes; }
+core::SceneTable sceneTable() { return core::SceneTable{kScenes}; }
+
+const core::SceneInfo& sceneInfo(core::SceneId id) { return sceneTable().info(id); }
 
 std::vector<Vec2> starPositions(const GameGlobals& g, double w, double h) {
     if (isSet(g.small_world)) return {{w / 2, h / 2}};
@@ -226,23 +233,4 @@ std::vector<Vec2> starPositions(const GameGlobals& g, double w, double h) {
     return {};
 }
 
-const SceneInfo& sceneInfo(SceneId id) {
-    for (const SceneInfo& info : kScenes)
-        if (info.id == id) return info;
-    return kScenes[0];
-}
-
-std::optional<SceneId> sceneByNumber(double number) {
-    for (const SceneInfo& info : kScenes)
-        if (info.number >= 0 && info.number == std::lround(number) && std::abs(number - info.number) < 1e-9)
-            return info.id;
-    return std::nullopt;
-}
-
-std::optional<SceneId> sceneByName(std::string_view name) {
-    for (const SceneInfo& info : kScenes)
-        if (info.name == name) return info.id;
-    return std::nullopt;
-}
-
-} // namespace core
+} // namespace scenes

@@ -9,10 +9,8 @@
 #include <cstddef>
 
 namespace sim {
-class HasGravity_PO;
-}
 
-namespace director {
+class HasGravity_PO;
 
 // Points for a full turn by a body of this kind code: 1.5 for a comet, 2 for a
 // heavy body, 2.5 for an extra-large planet, 3 for a large planet, else 1.
@@ -22,10 +20,10 @@ double scoreMultiplier(double kindCode);
 // body's sectors. Flags for a slot beyond the end of the list (the slots of
 // extra-large planets, which no orbit-centre count sets aside) are added on
 // demand as fresh groups of 0 flags, so no check reads or writes past the end.
-void ScoreZones(sim::HasGravity_PO& body, const core::Instance& centre, std::size_t slot, double kindCode);
+void ScoreZones(HasGravity_PO& body, const core::Instance& centre, std::size_t slot, double kindCode);
 // The same check with both centres of mass already read (the gravity step
 // has them at hand).
-void ScoreZones(sim::HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
+void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
                 double kindCode);
 
-} // namespace director
+} // namespace sim

@@ -2,6 +2,7 @@
 // anchor of each arena, for the three world sizes and other display shapes.
 
 #include "core/game.h"
+#include "scenes/scene_table.h"
 #include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ void enterScene(test::HeadlessGame& h, SceneId scene, WorldSize size) {
     h.g().small_world = normal;
     h.g().large_world = large;
     h.g().massive_world = massive;
-    h.g().room_select = core::sceneInfo(scene).number;
+    h.g().room_select = scenes::sceneInfo(scene).number;
     h.game.goTo(scene);
     h.run(1);
     ASSERT_EQ(h.game.scene(), scene);
@@ -82,7 +83,7 @@ struct ArenaCase {
     platform::Vec2 viewAt;
     double layerAlpha;
     friend void PrintTo(const ArenaCase& c, std::ostream* os) {
-        *os << core::sceneInfo(c.scene).name << " " << static_cast<int>(c.size);
+        *os << scenes::sceneInfo(c.scene).name << " " << static_cast<int>(c.size);
     }
 };
 
@@ -111,7 +112,7 @@ TEST_P(ArenaView, MatchesTheSceneTable) {
 std::string arenaCaseName(const ::testing::TestParamInfo<ArenaCase>& info) {
     constexpr std::array<const char*, 3> sizes{"Normal", "Large", "Massive"};
     const ArenaCase& c = info.param;
-    return std::string(core::sceneInfo(c.scene).name) + "_" + sizes[static_cast<int>(c.size)] + "_" +
+    return std::string(scenes::sceneInfo(c.scene).name) + "_" + sizes[static_cast<int>(c.size)] + "_" +
            std::to_string(c.display.width) + "x" + std::to_string(c.display.height);
 }
 
@@ -146,16 +147,16 @@ TEST(ArenaSetUp, StarPositionsFollowTheWorldSize) {
     core::GameGlobals g;
     using V = std::vector<platform::Vec2>;
     g.small_world = 1;
-    EXPECT_EQ(core::starPositions(g, 7680, 7680), (V{{3840, 3840}}));
+    EXPECT_EQ(scenes::starPositions(g, 7680, 7680), (V{{3840, 3840}}));
     g.small_world = 0;
     g.large_world = 1;
-    EXPECT_EQ(core::starPositions(g, 30720, 30720), (V{{15360, 10240}, {10240, 20480}, {20480, 20480}}));
+    EXPECT_EQ(scenes::starPositions(g, 30720, 30720), (V{{15360, 10240}, {10240, 20480}, {20480, 20480}}));
     g.large_world = 0;
     g.massive_world = 1;
-    EXPECT_EQ(core::starPositions(g, 61440, 61440),
+    EXPECT_EQ(scenes::starPositions(g, 61440, 61440),
               (V{{10240, 10240}, {51200, 10240}, {30720, 30720}, {10240, 51200}, {51200, 51200}}));
     g.massive_world = 0;
-    EXPECT_TRUE(core::starPositions(g, 61440, 61440).empty());
+    EXPECT_TRUE(scenes::starPositions(g, 61440, 61440).empty());
 }
 
 TEST(ArenaSetUp, BackgroundColourFollowsTheSetting) {
@@ -174,18 +175,18 @@ TEST(ArenaSetUp, BackgroundColourFollowsTheSetting) {
 }
 
 TEST(SceneTable, NumbersAndNames) {
-    EXPECT_EQ(core::sceneByNumber(2), SceneId::Areana02);
-    EXPECT_EQ(core::sceneByNumber(4), SceneId::Areana04);
-    EXPECT_EQ(core::sceneByNumber(5), std::nullopt);
-    EXPECT_EQ(core::sceneByNumber(2.5), std::nullopt);
-    EXPECT_EQ(core::sceneByName("Instructions"), SceneId::Instructions);
-    EXPECT_EQ(core::sceneTable().size(), 8u);
-    const auto& p = *core::sceneInfo(SceneId::Areana01).physics;
+    EXPECT_EQ(scenes::sceneTable().byNumber(2), SceneId::Areana02);
+    EXPECT_EQ(scenes::sceneTable().byNumber(4), SceneId::Areana04);
+    EXPECT_EQ(scenes::sceneTable().byNumber(5), std::nullopt);
+    EXPECT_EQ(scenes::sceneTable().byNumber(2.5), std::nullopt);
+    EXPECT_EQ(scenes::sceneTable().byName("Instructions"), SceneId::Instructions);
+    EXPECT_EQ(scenes::sceneTable().all().size(), 8u);
+    const auto& p = *scenes::sceneInfo(SceneId::Areana01).physics;
     EXPECT_EQ(p.updatesPerSecond, 120);
     EXPECT_EQ(p.iterations, 20);
-    EXPECT_EQ(core::sceneInfo(SceneId::Areana04).physics->updatesPerSecond, 90);
-    EXPECT_EQ(core::sceneInfo(SceneId::Areana02).physics->iterations, 10);
-    EXPECT_FALSE(core::sceneInfo(SceneId::MainMenu).physics.has_value());
+    EXPECT_EQ(scenes::sceneInfo(SceneId::Areana04).physics->updatesPerSecond, 90);
+    EXPECT_EQ(scenes::sceneInfo(SceneId::Areana02).physics->iterations, 10);
+    EXPECT_FALSE(scenes::sceneInfo(SceneId::MainMenu).physics.has_value());
 }
 
 } // namespace
