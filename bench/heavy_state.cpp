@@ -143,8 +143,8 @@ std::vector<std::string> mismatches(const StateCounts& counts, const StateExpect
     check("touching pairs", counts.touchingPairs, expected.touchingPairs);
     const std::size_t all = counts.stars + counts.asteroids + counts.bodies;
     if (counts.physicsBodies != all)
-        wrong.push_back("physics bodies: " + std::to_string(counts.physicsBodies) + ", not stars + asteroids + bodies (" +
-                        std::to_string(all) + ")");
+        wrong.push_back("physics bodies: " + std::to_string(counts.physicsBodies) +
+                        ", not stars + asteroids + bodies (" + std::to_string(all) + ")");
     return wrong;
 }
 

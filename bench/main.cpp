@@ -196,7 +196,9 @@ int main(int argc, char** argv) {
 
     const double game1 = bareStep.medianMs();
     std::printf("\n  ratios (medians)\n");
-    if (stock) printRatio("game frame without drawing / stock bare step", all.frameWithoutDrawing.medianMs() / stock->medianMs, 0.70);
+    if (stock)
+        printRatio("game frame without drawing / stock bare step", all.frameWithoutDrawing.medianMs() / stock->medianMs,
+                   0.70);
     printRatio("game frame without drawing / game's bare step", all.frameWithoutDrawing.medianMs() / game1, 1.15);
     printRatio("game frame without drawing, 1 thread (ms)", one.frameWithoutDrawing.medianMs(), 11);
     printRatio("gravity and score zones / game's bare step, all threads", all.gravity.medianMs() / game1, 0.05);
@@ -233,7 +235,8 @@ int main(int argc, char** argv) {
 
     std::printf("  the burst frame: %.3f ms (late update %.3f ms)\n", burstFrame.frame.medianMs(),
                 burstFrame.gravity.medianMs());
-    std::printf("  the %d frames after it (the first: %.3f ms):\n", kWaveFrames, 1000 * waveFrames.frame.samples.front());
+    std::printf("  the %d frames after it (the first: %.3f ms):\n", kWaveFrames,
+                1000 * waveFrames.frame.samples.front());
     printSeries(waveFrames.all());
     std::printf("  %-44s %9.3f %9.3f\n", waveBareStep.name, waveBareStep.medianMs(), waveBareStep.meanMs());
     if (waveStock)
@@ -241,8 +244,10 @@ int main(int argc, char** argv) {
                     waveStock->meanMs);
     std::printf("\n  ratios (means over the wave)\n");
     if (waveStock)
-        printRatio("game frame without drawing / stock bare step", waveFrames.frameWithoutDrawing.meanMs() / waveStock->meanMs, 0);
-    printRatio("game frame without drawing / game's bare step", waveFrames.frameWithoutDrawing.meanMs() / waveBareStep.meanMs(), 0);
+        printRatio("game frame without drawing / stock bare step",
+                   waveFrames.frameWithoutDrawing.meanMs() / waveStock->meanMs, 0);
+    printRatio("game frame without drawing / game's bare step",
+               waveFrames.frameWithoutDrawing.meanMs() / waveBareStep.meanMs(), 0);
     printRatio("gravity and score zones / game's bare step", waveFrames.gravity.meanMs() / waveBareStep.meanMs(), 0);
 
     if (!statesOk) {

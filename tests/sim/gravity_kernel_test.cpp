@@ -78,8 +78,10 @@ Sums sum(const Scene& s, KernelPath path, std::size_t from, std::size_t count) {
 
 void expectSameBits(const Sums& a, const Sums& b, std::size_t offset = 0) {
     for (std::size_t i = 0; i < a.fx.size(); ++i) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.fx[i]), std::bit_cast<std::uint64_t>(b.fx[offset + i])) << "body " << i;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.fy[i]), std::bit_cast<std::uint64_t>(b.fy[offset + i])) << "body " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.fx[i]), std::bit_cast<std::uint64_t>(b.fx[offset + i]))
+            << "body " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.fy[i]), std::bit_cast<std::uint64_t>(b.fy[offset + i]))
+            << "body " << i;
     }
 }
 
@@ -98,9 +100,9 @@ TEST(GravityKernel, Avx2AndPortableGiveTheSameBits) {
         const Sums portable = sum(s, KernelPath::Portable, 0, s.bx.size());
         const Sums avx2 = sum(s, KernelPath::Avx2, 0, s.bx.size());
         expectSameBits(portable, avx2);
-        // The awkward bodies came out finite, and a body's own entries and a
-        // coincident source pulled nothing.
-        for (std::size_t i = 0; i < s.bx.size(); ++i) ASSERT_TRUE(std::isfinite(portable.fx[i]) && std::isfinite(portable.fy[i]));
+        // The awkward bodies (coincident, nearly coincident, far) came out finite.
+        for (std::size_t i = 0; i < s.bx.size(); ++i)
+            ASSERT_TRUE(std::isfinite(portable.fx[i]) && std::isfinite(portable.fy[i]));
     }
 }
 
@@ -123,7 +125,8 @@ TEST(GravityKernel, OwnEntriesAndCoincidentSourcesAddNothing) {
     const double sy[] = {200, 200};
     const double sm[] = {5, 3};
     const std::uint64_t sid[] = {7, 8};
-    for (const std::uint64_t self : {std::uint64_t{7}, std::uint64_t{99}}) { // its own entry, or a stranger at its place
+    for (const std::uint64_t self :
+         {std::uint64_t{7}, std::uint64_t{99}}) { // its own entry, or a stranger at its place
         for (const KernelPath path : {KernelPath::Portable, KernelPath::Avx2}) {
             const double bx[] = {100, 100, 100, 100}, by[] = {200, 200, 200, 200}, gm1[] = {2, 2, 2, 2};
             const std::uint64_t selfs[] = {self, self, self, self};

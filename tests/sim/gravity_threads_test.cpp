@@ -43,7 +43,8 @@ struct SumProbe : public core::KindOf<SumProbe, core::Instance, "SumProbe"> {
             const auto sum = sources.summedAhead(body);
             if (!sum) return;
             ++*summed;
-            for (const double v : {sum->x, sum->y}) *hash = (*hash ^ std::bit_cast<std::uint64_t>(v)) * 0x100000001b3ULL;
+            for (const double v : {sum->x, sum->y})
+                *hash = (*hash ^ std::bit_cast<std::uint64_t>(v)) * 0x100000001b3ULL;
         });
     }
 };
@@ -82,8 +83,8 @@ TEST(GravityThreads, ALongGameIsTheSameWithAnyThreadsAndEitherKernel) {
     const Played reference = play({1, KernelPath::Portable}, kFrames);
     // Enough bodies for the sums to be shared out in several pieces.
     ASSERT_GT(reference.mostBodies, 150u);
-    for (const Config config : {Config{1, KernelPath::Avx2}, Config{4, KernelPath::Portable}, Config{4, KernelPath::Avx2},
-                                Config{7, KernelPath::Avx2}}) {
+    for (const Config config : {Config{1, KernelPath::Avx2}, Config{4, KernelPath::Portable},
+                                Config{4, KernelPath::Avx2}, Config{7, KernelPath::Avx2}}) {
         SCOPED_TRACE(testing::Message() << config.threads << " threads, "
                                         << (config.path == KernelPath::Avx2 ? "AVX2" : "portable"));
         const Played played = play(config, kFrames);

@@ -174,7 +174,11 @@ Flags byBearing(Flags in, double theta) {
     auto& [f1, f2, f3, f4] = in.f;
     if (theta >= 0 && theta < 90 && f1 == 0) { in.score += 0.25; f1 = 1; } else if (theta > 90) f1 = 0;
     if (theta >= 90 && theta < 180 && f2 == 0) { in.score += 0.25; f2 = 1; } else if (theta < 90 || theta > 180) f2 = 0;
-    if (theta >= 180 && theta < 270 && f3 == 0) { in.score += 0.25; f3 = 1; } else if (theta < 180 || theta > 270) f3 = 0;
+    if (theta >= 180 && theta < 270 && f3 == 0) {
+        in.score += 0.25;
+        f3 = 1;
+    } else if (theta < 180 || theta > 270)
+        f3 = 0;
     if (theta >= 270 && theta < 360 && f4 == 0) { in.score += 0.25; f4 = 1; } else if (theta < 270) f4 = 0;
     return in;
 }
