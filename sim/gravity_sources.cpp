@@ -148,18 +148,19 @@ void GravitySources::sumAhead(HasGravity_PO& first) {
     for (std::vector<double>* v : {&bx_, &by_, &bmass_, &bgm1_, &bfx_, &bfy_}) v->resize(n);
     bself_.resize(n);
     const double gConst = first.g().G_Const;
-    // Reading the bodies only reads the physics world, which nothing changes
-    // while the sums run, so the reads are spread over the threads too.
+    // The bodies are read here, on the calling thread, not on the pool's: each
+    // body's own step reads them again at once and then finds them in this
+    // core's cache (read on the pool, the late update took half as long again).
+    for (std::size_t i = 0; i < n; ++i) {
+        const HasGravity_PO& body = *batchBodies_[i];
+        const core::Vec2 at = body.centreOfMass();
+        bx_[i] = at.x;
+        by_[i] = at.y;
+        bmass_[i] = body.mass();
+        bgm1_[i] = gConst * bmass_[i];
+        bself_[i] = body.id().raw();
+    }
     sumBatch(n, [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            const HasGravity_PO& body = *batchBodies_[i];
-            const core::Vec2 at = body.centreOfMass();
-            bx_[i] = at.x;
-            by_[i] = at.y;
-            bmass_[i] = body.mass();
-            bgm1_[i] = gConst * bmass_[i];
-            bself_[i] = body.id().raw();
-        }
         sumPulls(arrays(),
                  {bx_.data() + from, by_.data() + from, bgm1_.data() + from, bself_.data() + from, bfx_.data() + from,
                   bfy_.data() + from, to - from},
