@@ -2,8 +2,11 @@
 
 #include "core/game_globals.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace app {
 
@@ -119,7 +122,38 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
         }
     }
     if (o.headless && !o.frames) return OptionsError{"--headless needs --frames N"};
+    if (o.headless && o.record)
+        return OptionsError{"--record is for the window: a headless run plays only its --input, which is its record"};
+    if (o.headless && o.screenshot)
+        return OptionsError{"--screenshot is for the window: a headless run draws no picture (use --dump)"};
     return o;
+}
+
+std::string shellQuoted(const std::string& word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
+    });
+    if (plain) return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string exactNumber(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+std::string replayCommand(const Options& o, const Replay& replay) {
+    std::string command = "whirligo --headless --frames " + std::to_string(replay.frames) + " --seed " +
+                          std::to_string(replay.seed) + " --display " + std::to_string(replay.displayWidth) + "x" +
+                          std::to_string(replay.displayHeight);
+    if (o.scene) command += " --scene " + std::to_string(*o.scene);
+    for (const auto& [name, value] : o.sets) command += " --set " + shellQuoted(name + "=" + exactNumber(value));
+    if (o.dataDir) command += " --data-dir " + shellQuoted(o.dataDir->string());
+    command += " --input " + (o.record ? shellQuoted(o.record->string()) : std::string("FILE"));
+    return command;
 }
 
 } // namespace app

@@ -23,7 +23,7 @@ int runHeadless(const Options& options) {
                      .haptics = haptics,
                      .system = system,
                      .effects = effects,
-                     .dataDir = platform::dataDirectory(options.dataDir),
+                     .dataDir = dataFolder(options),
                      .assetsDir = assetsDirectory()},
                     scenes::sceneTable(), options.seed);
     startGame(game, options);

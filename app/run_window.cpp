@@ -14,22 +14,9 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 namespace app {
 namespace {
-
-// The record's first lines: how to replay it.
-std::string replayCommand(const Options& o, std::uint64_t seed, platform::DisplaySize display, long frames) {
-    std::ostringstream out;
-    out << "whirligo --headless --frames " << frames << " --seed " << seed << " --display " << display.width << 'x'
-        << display.height;
-    if (o.scene) out << " --scene " << *o.scene;
-    for (const auto& [name, value] : o.sets) out << " --set " << name << '=' << value;
-    if (o.dataDir) out << " --data-dir " << o.dataDir->string();
-    out << " --input " << (o.record ? o.record->string() : std::string("FILE"));
-    return out.str();
-}
 
 class WindowLoop {
 public:
@@ -132,7 +119,7 @@ int runWindowed(const Options& options) {
                      .haptics = platform.haptics(),
                      .system = platform.system(),
                      .effects = platform.effects(),
-                     .dataDir = platform::dataDirectory(options.dataDir),
+                     .dataDir = dataFolder(options),
                      .assetsDir = assetsDirectory()},
                     scenes::sceneTable(), seed);
     startGame(game, options);
@@ -143,7 +130,11 @@ int runWindowed(const Options& options) {
     int status = 0;
     if (recordStream != nullptr) {
         record << "# " << game.frame() << " frames played; replay:\n#   "
-               << replayCommand(options, *seed, firstDisplay, game.frame()) << "\n";
+               << replayCommand(options, {.frames = game.frame(),
+                                          .seed = *seed,
+                                          .displayWidth = firstDisplay.width,
+                                          .displayHeight = firstDisplay.height})
+               << "\n";
         record.close();
         if (!record) {
             std::cerr << "whirligo: cannot write the record " << options.record->string() << "\n";

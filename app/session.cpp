@@ -1,7 +1,9 @@
 #include "app/session.h"
 
 #include "core/dump.h"
-#include "platform/storage.h"
+#include "platform/atomic_write.h"
+#include "platform/data_folder.h"
+#include "platform/sdl/pref_path.h"
 
 #include <iostream>
 
@@ -35,6 +37,11 @@ std::optional<platform::InputScript> readInputScript(const Options& options) {
         return std::nullopt;
     }
     return std::get<platform::InputScript>(std::move(loaded));
+}
+
+std::filesystem::path dataFolder(const Options& options) {
+    return platform::prepareDataFolder(options.dataDir,
+                                       options.dataDir ? std::nullopt : platform::sdl::userDataFolder());
 }
 
 bool writeDump(core::Game& game, const std::filesystem::path& path) {

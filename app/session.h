@@ -17,6 +17,12 @@ void startGame(core::Game& game, const Options& options);
 // read or parsed (the message naming the line is on stderr).
 std::optional<platform::InputScript> readInputScript(const Options& options);
 
+// The data folder: --data-dir, else the user's data folder as the window's
+// backend (SDL) knows it, in a headless run too, so that a replay reads the
+// settings the game was played with. Made ready for use (see
+// platform::prepareDataFolder).
+std::filesystem::path dataFolder(const Options& options);
+
 // Writes the state dump; false (with a message on stderr) on failure.
 bool writeDump(core::Game& game, const std::filesystem::path& path);
 

@@ -44,10 +44,35 @@ double launchForce(double mass, double dist, double samples) {
 
 } // namespace
 
-std::optional<double> launchMass(const core::Instance& caller, double selected) {
+std::optional<double> launchMass(const core::GameGlobals& g, double selected) {
     for (const LaunchMass& row : kLaunchMasses)
-        if (row.selected == selected) return caller.g().*row.mass;
+        if (row.selected == selected) return g.*row.mass;
     return std::nullopt;
+}
+
+std::optional<double> launchMass(const core::Instance& caller, double selected) {
+    return launchMass(caller.g(), selected);
+}
+
+platform::Vec2 launchPush(double mass, platform::Vec2 from, platform::Vec2 to, double samples) {
+    const double dir = core::degToRad(core::pointDirection(from.x, from.y, to.x, to.y));
+    const double dist = core::pointDistance(from.x, from.y, to.x, to.y);
+    const double force = launchForce(mass, dist, samples);
+    return {force * std::cos(dir), -force * std::sin(dir)};
+}
+
+std::optional<PendingLaunch> pendingLaunch(core::Game& game) {
+    const GameGlobals& g = game.globals();
+    // The arenas whose director launches (scenes 1 and 4), while it still reads input.
+    const double room = g.room_select;
+    if (room <= 0 || (room >= 2 && room <= 3)) return std::nullopt;
+    if (core::isSet(g.finished) || core::isSet(g.d_tap) || !game.world().exists(g.RTDM_id)) return std::nullopt;
+    const std::optional<double> mass = launchMass(g, g.selected);
+    if (!mass || core::isSet(g.ticker2) || g.max_credits <= 0 || !game.held(0)) return std::nullopt;
+    return PendingLaunch{.selected = g.selected,
+                         .at = game.pointerWorld(0),
+                         .force = launchPush(*mass, {g.x_0, g.y_0}, {g.x_1, g.y_1}, g.samples),
+                         .mass = *mass};
 }
 
 SpawnRequest touchDirection_x_y_(core::Instance& caller) {
@@ -74,10 +99,8 @@ SpawnRequest touchDirection_x_y_(core::Instance& caller) {
         const core::Vec2 at = game.pointerWorld(0);
         g.x_2 = at.x;
         g.y_2 = at.y;
-        const double dir = core::degToRad(core::pointDirection(g.x_0, g.y_0, g.x_1, g.y_1));
-        const double dist = core::pointDistance(g.x_0, g.y_0, g.x_1, g.y_1);
-        const double force = launchForce(*mass, dist, g.samples);
-        result = {g.selected, g.x_2, g.y_2, force * std::cos(dir), -force * std::sin(dir)};
+        const platform::Vec2 push = launchPush(*mass, {g.x_0, g.y_0}, {g.x_1, g.y_1}, g.samples);
+        result = {g.selected, g.x_2, g.y_2, push.x, push.y};
         g.samples = 1;
         g.ticker2 = 1;
         caller.setAlarm(kLatchAlarm, kLaunchLatchFrames);

@@ -14,6 +14,10 @@ void Canvas::sprite(SpriteId sprite, int frame, Vec2 at, double xscale, double y
                               .alpha = alpha});
 }
 
+void Canvas::spriteOnScreen(SpriteId sprite, int frame, Vec2 at) {
+    renderer_.sprite(space_, {.sprite = sprite, .frame = frame, .position = at, .keepOnScreen = true});
+}
+
 void Canvas::spriteStretched(SpriteId sprite, int frame, Vec2 at, double width, double height, Colour tint,
                              double alpha) {
     renderer_.spriteStretched(space_, {.sprite = sprite,

@@ -26,6 +26,9 @@ public:
 
     void sprite(SpriteId sprite, int frame, Vec2 at, double xscale = 1, double yscale = 1,
                 double angleDeg = 0, Colour tint = platform::kNoTint, double alpha = 1);
+    // A sprite shown whole inside the window, moved in from its edge as far as
+    // needed (a marker of something outside the view).
+    void spriteOnScreen(SpriteId sprite, int frame, Vec2 at);
     void spriteStretched(SpriteId sprite, int frame, Vec2 at, double width, double height,
                          Colour tint = platform::kNoTint, double alpha = 1);
     // Text in the current colour.

@@ -82,6 +82,7 @@ constexpr std::array kNumbers{
     GlobalNumber{"set_blue", &G::set_blue, 0, R::GlobalsStep7},
     GlobalNumber{"sound", &G::sound, 0, R::GlobalsStep7},
     GlobalNumber{"vibrate", &G::vibrate, 0, R::GlobalsStep7},
+    GlobalNumber{"aim_preview", &G::aim_preview, 0, R::Start},
     GlobalNumber{"gmo_posx", &G::gmo_posx, 0, R::ByItsPart},
     GlobalNumber{"gmo_posy", &G::gmo_posy, 0, R::ByItsPart},
     GlobalNumber{"gmo_step", &G::gmo_step, 50, R::GlobalsStep7},

@@ -114,6 +114,9 @@ struct GameGlobals {
     double set_red, set_green, set_blue;
     double sound;
     double vibrate;
+    // 1 while the menu's "AIM" box is on: a launch being dragged shows the
+    // path the body would take. Drawing only.
+    double aim_preview;
 
     // "GAME OVER" anchor.
     double gmo_posx;

@@ -12,10 +12,12 @@
 namespace director {
 namespace {
 
-// Alarms of the director handled here; 2 to 8 belong to the drops and the end
-// of the game.
+// Alarms of the director; 3 and 5 to 8 belong to the end of the game
+// (game_end.cpp).
 constexpr int kLargePlanetRearm = 0;
 constexpr int kInputLatch = 1;
+constexpr int kOpenWormhole = 2;
+constexpr int kHandOver = 4;
 constexpr int kCometRearm = 9;
 
 // The first extra-large planet comes once the score passes a value drawn in
@@ -26,8 +28,8 @@ constexpr double kFirstExtraLargeMax = 300;
 constexpr int kRequestHaptic = 47;
 constexpr int kRequestSoundPriority = 1;
 
-// Scene 3 runs the camera gestures only above its slider bars.
-constexpr double kDeflectorArenaGestureBand = 200; // overlay pixels from the top
+// The deflector arena runs the camera gestures only above its slider bars.
+constexpr double kSliderBarsTop = 200; // overlay pixels from the top
 
 constexpr platform::Colour kWorldOutline = platform::makeColour(0, 0, 160);
 constexpr double kGameOverScale = 5;
@@ -56,25 +58,22 @@ void RuntimeDataManager::onEarlyUpdate() {
 }
 
 void RuntimeDataManager::readArenaInput(std::size_t smallPlanets) {
-    const double room = g().room_select;
-    if (room < 2 || room > 3) {
+    switch (traits.input) {
+    case ArenaInput::LaunchAndCamera:
         // On a launch's release both calls see the release: the launch sets
         // alarm 1 to 90 frames, the camera gestures then restart it at 10.
         client_data = controls::touchDirection_x_y_(*this);
         controls::ZoomNscroll(*this);
-    } else if (room == 3) {
-        if (game().pointerOverlay(0).y < kDeflectorArenaGestureBand) controls::ZoomNscroll(*this);
-    } else {
+        break;
+    case ArenaInput::CameraAboveSliders:
+        if (game().pointerOverlay(0).y < kSliderBarsTop) controls::ZoomNscroll(*this);
+        break;
+    case ArenaInput::CameraDropsAndRules:
         controls::ZoomNscroll(*this);
         scheduleDrop();
         runAutomaticRules(*this, smallPlanets);
+        break;
     }
-}
-
-void RuntimeDataManager::scheduleDrop() {
-    // Comes with the first game's rounds: when the swipe controller's queue
-    // holds an entry and `hold` is 0, set alarm 2 to 60 frames and the palette
-    // bar's alarm 3 to 45 frames, and set `hold` to 1.
 }
 
 // Every request plays the pop and the haptic effect, whatever its kind code;
@@ -101,8 +100,10 @@ void RuntimeDataManager::onAlarm(int alarm) {
     switch (alarm) {
     case kLargePlanetRearm: lgplanet_drop = 0; break;
     case kInputLatch: g().ticker2 = 0; break;
+    case kOpenWormhole: openWormhole(); break;
+    case kHandOver: handOverDrop(); break;
     case kCometRearm: comet_drop = 0; break;
-    default: break;
+    default: onEndAlarm(alarm); break;
     }
 }
 

@@ -8,8 +8,11 @@
 //
 // The early update also reads input (double tap, launching, camera) and, in
 // the first game, schedules wormhole drops and makes the automatic requests.
+// The late update keeps the credits in step with the score and watches for
+// the end of the game; alarms 2 to 8 carry out the drops and the end.
 
 #include "core/instance.h"
+#include "director/arena_traits.h"
 
 #include <array>
 #include <string>
@@ -30,7 +33,7 @@ public:
 
     // ---- wormhole drops ----
     double hold = 0;    // 1 from scheduling a wormhole until its hand-over
-    double map_id = -1; // the drop entry taken at the wormhole's opening; -1: none
+    double map_id = -1; // serial of the drop entry taken at the wormhole's opening; -1: none
     double wormhole_x = -1;
     double wormhole_y = -1;
 
@@ -49,9 +52,15 @@ public:
     double alm_done = 0;
     std::string user_input; // the high-score name, written by the keypad
 
+    // This arena's gestures and end (given by the scene's set-up right after
+    // creation; see arena_traits.h).
+    ArenaTraits traits = kSandboxTraits;
+
     void onCreate() override;
     void onEarlyUpdate() override;
     void onAlarm(int alarm) override;
+    // Credits, the start, the end tests and the end itself.
+    void onLateUpdate() override;
     // The world's outline and, once the game is over, the "GAME OVER" text.
     void onBackDraw() override;
     void writeFields(core::FieldWriter& out) const override;
@@ -62,11 +71,22 @@ public:
 private:
     // The gestures and requests of this arena (not run on a double-tap frame).
     void readArenaInput(std::size_t smallPlanets);
-    // Rounds and wormhole drops: opens the next wormhole when a drop entry
-    // waits and none is in progress (alarm 2, the palette bar's alarm 3,
-    // `hold`). Built with the first game's round timer; does nothing yet.
+    // Rounds and wormhole drops (drops.cpp): schedules the next wormhole when
+    // a drop entry waits and none is in progress; alarm 2 opens it, alarm 4
+    // hands its entry over as the spawn request.
     void scheduleDrop();
+    void openWormhole();
+    void handOverDrop();
     void carryOutRequest();
+    // The end of the game (game_end.cpp).
+    void updateCredits();
+    bool gameIsLost(std::size_t bodiesInPlay) const;
+    void finishGame();
+    void flightStep();
+    void afterTheFlight();
+    void onEndAlarm(int alarm);
+
+    core::InstanceId swipe_id_{}; // the swipe controller, once found
 };
 
 } // namespace director

@@ -1,5 +1,6 @@
 #include "hud/draw_gui.h"
 
+#include "controls/aim_preview.h"
 #include "core/game.h"
 #include "hud/gui_bar.h"
 
@@ -20,17 +21,24 @@ double overlayScale(const core::GameGlobals& g) {
     return 2;
 }
 
+// The overlay's width before the floor below: a twenty-fourth of the
+// largest view's width, times the scale.
+double ruleWidth(const core::GameGlobals& g) { return g.view_wmax / (24 / overlayScale(g)); }
+
 } // namespace
+
+double overlayWidth(const core::GameGlobals& g) {
+    double width = std::max(ruleWidth(g), kLeastOverlay.x);
+    if (g.screen_ratio > 0) width = std::max(width, kLeastOverlay.y / g.screen_ratio);
+    return width;
+}
 
 std::string scoreText(double score) {
     if (!std::isfinite(score)) return "0";
+    const double whole = std::floor(score);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", score);
-    std::string text = buffer;
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text;
+    std::snprintf(buffer, sizeof buffer, "%.0f", whole == 0 ? 0.0 : whole);
+    return buffer;
 }
 
 void DrawGUI_O::onCreate() {
@@ -48,11 +56,13 @@ void DrawGUI_O::onUpdate() {
 
 void DrawGUI_O::sizeOverlay() {
     core::GameGlobals& g = this->g();
-    const double width = g.view_wmax / (24 / overlayScale(g));
+    const double width = overlayWidth(g);
     g.gui_width = width;
     g.gui_height = width * g.screen_ratio;
     game().setOverlaySize(g.gui_width, g.gui_height);
 }
+
+void DrawGUI_O::onFrontDraw() { controls::drawAimPreview(*this); }
 
 void DrawGUI_O::onOverlayFrontDraw() {
     core::Canvas& canvas = this->canvas();
@@ -64,7 +74,7 @@ void DrawGUI_O::onOverlayFrontDraw() {
     const long n = std::isfinite(whole) && whole > 0 ? static_cast<long>(std::min(whole, 1e9)) : 0;
     for (long k = 0; k < std::min<long>(n, kMaxIcons); ++k)
         canvas.sprite(platform::SpriteId::deflector_s, 0, {kIconsLeft + kIconSpacing * k, 0});
-    if (n > kMaxIcons) canvas.text(kMoreAt, "+" + std::to_string(n - kMaxIcons));
+    if (n > kMaxIcons) canvas.text(moreAt(), "+" + std::to_string(n - kMaxIcons));
     canvas.text(kRoundAt, "Round:" + std::to_string(static_cast<long>(g.cycles)));
     canvas.text(kScoreAt, "Score:" + scoreText(g.game_score));
 }

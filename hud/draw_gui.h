@@ -4,6 +4,7 @@
 // once, and draws the status line along the overlay's top edge: the credits as
 // a row of icons, the round and the score. Overlay coordinates throughout.
 
+#include "core/game_globals.h"
 #include "core/instance.h"
 
 #include <string>
@@ -18,7 +19,9 @@ public:
     static constexpr int kMaxIcons = 10;
     static constexpr double kIconsLeft = 100;
     static constexpr double kIconSpacing = 16;
-    static constexpr core::Vec2 kMoreAt{249, 0};
+    // The "+n" of the credits past ten icons starts where the tenth icon's
+    // 16-unit box ends, clear of its bar.
+    static constexpr core::Vec2 moreAt() { return {kIconsLeft + kIconSpacing * kMaxIcons, 0}; }
     static constexpr core::Vec2 kRoundAt{350, 0};
     static constexpr core::Vec2 kScoreAt{500, 0};
     // The palette bar is placed this far below the view's top-left corner.
@@ -26,15 +29,31 @@ public:
 
     void onCreate() override;
     void onUpdate() override;
-    void onDraw() override {} // nothing in the world
+    void onDraw() override {} // nothing in the world but the aim preview
+    // The aim preview, over the world, while a launch is dragged (the "AIM"
+    // setting).
+    void onFrontDraw() override;
     void onOverlayFrontDraw() override;
 
 private:
     void sizeOverlay();
 };
 
-// The score as the status line shows it: it moves in steps of 0.125, so up to
-// three decimals, without trailing zeros ("12", "12.5", "12.125").
+// The overlay's least size, in its units: room for the whole status line
+// (the score's text starts at 500) and, below the home button, the six kind
+// buttons and their frames (to y 276) or the first game's drop queue (its
+// head at y 300). A smaller overlay, as scene 1's twenty-fourth of the world
+// would be, is widened in the display's shape until it holds both.
+inline constexpr core::Vec2 kLeastOverlay{640, 330};
+
+// The overlay's width for the current scene and display: the scene's rule,
+// or more where that would be smaller than kLeastOverlay. Its height is the
+// width times screen_ratio.
+double overlayWidth(const core::GameGlobals& g);
+
+// The score as the status line shows it: the whole points earned. It moves in
+// steps of 0.125, and a player reads "1234", not "1234.875"; a point shows
+// once it is complete.
 std::string scoreText(double score);
 
 } // namespace hud

@@ -1,5 +1,6 @@
 #include "hud/gui_bar.h"
 
+#include "controls/swipe_controller.h"
 #include "core/field_writer.h"
 #include "core/game.h"
 #include "core/geometry.h"
@@ -11,12 +12,11 @@ namespace hud {
 
 double dialHandDegrees(double secCount) { return 360 * secCount / GUI_Bar_O::kTicksPerRound - 90; }
 
-std::vector<double> queuedDropTypes(const core::Instance& /*reader*/) {
-    // The drop queue lives on the first game's swipe controller, which this
-    // build does not have yet: until it does, no entry is waiting and the
-    // column under the dial stays empty. Reading it belongs here, by the
-    // controller's handle, with an existence test.
-    return {};
+std::vector<double> queuedDropTypes(core::World& world, core::InstanceId& controllerCache) {
+    std::vector<double> types;
+    if (const auto* controller = controls::findSwipeController(world, controllerCache))
+        for (const controls::DropEntry& entry : controller->dropList) types.push_back(entry.o_type);
+    return types;
 }
 
 void GUI_Bar_O::onCreate() {
@@ -49,7 +49,8 @@ void GUI_Bar_O::onOverlayDraw() {
     const bool homeHeld = game.held(0) && kHomeBox.containsStrictly(game.pointerOverlay(0));
     canvas.sprite(homeHeld ? SpriteId::Home2_S : SpriteId::Home_S, 0, kHomeAt);
     handlePointer();
-    canvas.textColoured({2, 8}, "QUIT", platform::kWhite, 0.95, 1);
+    // Narrowed to about 27 units, so that it stays inside the 32-unit button.
+    canvas.textColoured({2, 8}, "QUIT", platform::kWhite, 0.78, 0.95);
 
     const core::GameGlobals& g = this->g();
     if (core::isSet(g.world_config)) {
@@ -98,7 +99,7 @@ void GUI_Bar_O::drawDialAndQueue() {
     canvas.arrow(kDialCentre, {kDialCentre.x + kHandLength * std::cos(a), kDialCentre.y + kHandLength * std::sin(a)},
                  kHandTip);
     canvas.sprite(SpriteId::QueueBack_S, 0, kQueueBackAt);
-    const std::vector<double> types = queuedDropTypes(*this);
+    const std::vector<double> types = queuedDropTypes(world(), swipe_id_);
     for (std::size_t i = 0; i < types.size(); ++i)
         if (const auto icon = queueIcon(types[i])) canvas.sprite(*icon, kQueueIconFrame, queueSlot(i));
     if (!types.empty() && core::isSet(alm3_fin)) {

@@ -40,13 +40,17 @@ private:
     void leaveArena();
     void drawDialAndQueue();
     void drawButtons(std::span<const PaletteButton> buttons);
+
+    core::InstanceId swipe_id_{}; // the first game's swipe controller, once found
 };
 
 // The angle of the dial's hand in screen degrees, y downward (clockwise from
 // the right): straight up at counts 0 and 30, 12 degrees further per count.
 double dialHandDegrees(double secCount);
 
-// The o_type of each drop entry waiting to arrive, head first.
-std::vector<double> queuedDropTypes(const core::Instance& reader);
+// The o_type of each drop entry waiting to arrive, head first: the queue of
+// the scene's swipe controller (whose handle `controllerCache` keeps), or
+// nothing in an arena without one.
+std::vector<double> queuedDropTypes(core::World& world, core::InstanceId& controllerCache);
 
 } // namespace hud

@@ -30,8 +30,9 @@ struct BoxLabel {
 };
 
 // The standard label sits at (x + 25, y + 2), in black at scale 1; the colour
-// targets are drawn in the colour they stand for, smaller, to fit the panel.
-constexpr std::array<BoxLabel, 14> kLabels{{
+// targets' labels are smaller, to fit the panel, and carry a swatch of the
+// colour they stand for.
+constexpr std::array<BoxLabel, 15> kLabels{{
     {menu::Easy::kKind, "EASY", 25, 2, 1, 1, nullptr},
     {menu::Hard::kKind, "Hard", 25, 2, 1, 1, nullptr},
     {menu::Vhard::kKind, "CRAZY", 25, 2, 1, 1, nullptr},
@@ -46,7 +47,13 @@ constexpr std::array<BoxLabel, 14> kLabels{{
     {menu::Sound_on::kKind, "SOUND", 25, 2, 1, 1, nullptr},
     {menu::Vibrate::kKind, "Vibrate", 25, 2, 1, 1, nullptr},
     {menu::OpenManual_O::kKind, "INFO", 25, 2, 1, 1, nullptr},
+    {menu::AIM::kKind, "AIM", 25, 2, 1, 1, nullptr},
 }};
+
+// The swatch of a colour target, from the box's top-left corner: after the
+// longest label ("DEFLECTOR"), before the colour fields at x + 125.
+constexpr platform::Rect kSwatch{97, 4, 109, 16};
+constexpr platform::Colour kSwatchEdge = platform::makeColour(70, 80, 106);
 
 } // namespace
 
@@ -80,9 +87,23 @@ void checkBox_PO::onAlarm(int alarm) {
 void checkBox_PO::onFrontDraw() {
     const BoxLabel* label = rowOf(kLabels, kind());
     if (label == nullptr) return;
-    const platform::Colour colour = label->colour != nullptr ? packedColour(g().*label->colour) : platform::kBlack;
-    canvas().setColour(colour);
-    canvas().text({x + label->dx, y + label->dy}, std::string(label->text), label->xscale, label->yscale);
+    core::Canvas& canvas = this->canvas();
+    const core::Vec2 at{x + label->dx, y + label->dy};
+    const std::string text(label->text);
+    if (label->colour == nullptr) {
+        canvas.setColour(platform::kBlack);
+        canvas.text(at, text, label->xscale, label->yscale);
+        return;
+    }
+    // A colour target: its colour is the current drawing colour, as the
+    // label once was, and shows as a swatch after the label, which stays
+    // black so that it reads whatever the colour (a light colour on the light
+    // panel, a black one).
+    const platform::Colour colour = packedColour(g().*label->colour);
+    canvas.setColour(colour);
+    canvas.textColoured(at, text, platform::kBlack, label->xscale, label->yscale);
+    canvas.rectangleFilled({x + kSwatch.x1, y + kSwatch.y1}, {x + kSwatch.x2, y + kSwatch.y2}, colour);
+    canvas.rectangleOutline({x + kSwatch.x1, y + kSwatch.y1}, {x + kSwatch.x2, y + kSwatch.y2}, kSwatchEdge);
 }
 
 void checkBox_PO::writeFields(core::FieldWriter& out) const {

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "menu/colour_fields.h"
 #include "menu/game_buttons.h"
+#include "menu/menu_view.h"
 #include "menu/open_manual.h"
 #include "menu/quit_button.h"
 #include "menu/radio_boxes.h"
@@ -16,6 +17,8 @@ namespace {
 // The vibration box sits this far in from the right and bottom edges of the
 // whole-width view.
 constexpr double kVibrateInset = 128;
+// The aim preview's box, at the end of the row of "INFO" and "SOUND".
+constexpr core::Vec2 kAimBox{330, 260};
 
 } // namespace
 
@@ -44,6 +47,8 @@ void MenuButton_PO::onCreate() {
     world.create<Set_Colour>(225, 560);
     if (!game().platform().system.isIOS())
         world.create<Vibrate>(g.view_wmax - kVibrateInset, g.view_hmax - kVibrateInset);
+    // Last, so that every other part keeps its place in the order.
+    world.create<AIM>(kAimBox.x, kAimBox.y);
 }
 
 void MenuButton_PO::loadSettings() {
@@ -61,11 +66,7 @@ void MenuButton_PO::onEarlyUpdate() {
         if (const auto scene = game.scenes().byNumber(g.room_select)) game.goTo(*scene);
     controls::ZoomNscroll(*this);
     controls::CheckDoubleTap(game);
-    if (core::isSet(g.d_tap)) {
-        const double w = world().width;
-        const double h = w * g.screen_ratio;
-        world().view = {.x = 0, .y = 0, .width = w, .height = h, .portWidth = w, .portHeight = h};
-    }
+    if (core::isSet(g.d_tap)) world().view = wholeMenuView(world().width, world().height, g.screen_ratio);
 }
 
 void MenuButton_PO::onDraw() {

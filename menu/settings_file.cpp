@@ -51,7 +51,7 @@ constexpr SettingKey colour(std::string_view key, double GameGlobals::*global) {
 }
 
 // In the order they are written.
-constexpr std::array<SettingKey, 22> kKeys{{
+constexpr std::array<SettingKey, 23> kKeys{{
     channel("red_idx", &G::gred_idx),
     channel("green_idx", &G::ggreen_idx),
     channel("blue_idx", &G::gblue_idx),
@@ -74,14 +74,15 @@ constexpr std::array<SettingKey, 22> kKeys{{
     state("obj_colour", menu::Object_Colour::kKind, 0),
     state("obj_colour2", menu::Object_Colour2::kKind, 0),
     state("def_colour", menu::Deflector_colour::kKind, 0),
+    state("aim", menu::AIM::kKind, 0),
 }};
 
 // The order in which they are read.
-constexpr std::array<std::string_view, 22> kReadOrder{
+constexpr std::array<std::string_view, 23> kReadOrder{
     "red_idx",     "green_idx",   "blue_idx", "black_bkg",      "colour1_bkg", "obj_colour",
     "obj_colour2", "def_colour",  "c_colour1", "c_objects",     "c_objects2",  "c_deflector",
     "vibrate",     "vibrate_enable", "sound", "sound_enable",   "easy",        "hard",
-    "Vhard",       "small",       "medium",   "large"};
+    "Vhard",       "small",       "medium",   "large",          "aim"};
 
 constexpr const SettingKey* keyNamed(std::string_view name) {
     for (const SettingKey& k : kKeys)

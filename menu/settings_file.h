@@ -1,5 +1,6 @@
 #pragma once
-// "GameSettings.ini", section "config": the menu's settings, 22 numeric keys.
+// "GameSettings.ini", section "config": the menu's settings, 23 numeric keys
+// (the last, "aim", is newer than the others: a file without it reads as off).
 // Read once when the menu is built (into the globals and the boxes' states)
 // and written from them in every frame the menu is shown; the file itself is
 // rewritten only when its content changes, and atomically.

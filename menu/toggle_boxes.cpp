@@ -23,12 +23,14 @@ struct ToggleRule {
     double GameGlobals::*loadsChannelsFrom; // nullptr: none
 };
 
-constexpr std::array<ToggleRule, 5> kRules{{
+constexpr std::array<ToggleRule, 6> kRules{{
     {menu::Sound_on::kKind, &G::sound, false, nullptr},
     {menu::Deflector_colour::kKind, &G::def_colour, true, &G::c_deflector},
     {menu::Object_Colour::kKind, &G::obj_colour, true, &G::c_objects},
     {menu::Object_Colour2::kKind, &G::obj_colour2, true, &G::c_objects2},
     {menu::Vibrate::kKind, &G::vibrate, false, nullptr},
+    // Not stored: set again from the box's restored state every frame.
+    {menu::AIM::kKind, &G::aim_preview, true, nullptr},
 }};
 
 } // namespace
@@ -60,6 +62,10 @@ void Vibrate::onEarlyUpdate() {
     detectTap();
     if (core::isSet(hit1) && !on()) game().playHapticAlways(kVibrationOnHaptic);
     showState(platform::SpriteId::Vibrate2_On, platform::SpriteId::Vibrate2_Off);
+}
+
+void Vibrate::onBackDraw() {
+    canvas().sprite(platform::SpriteId::VibrateCard_S, 0, {x - kCardInset, y - kCardInset});
 }
 
 } // namespace menu

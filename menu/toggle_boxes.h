@@ -35,11 +35,22 @@ public:
 
 // "Vibrate": haptic effects on. Not offered on iOS. It has images of its own,
 // and switching it on vibrates once (effect 31) although vibration was off.
+// It stands on a light card of its own, under its black label, wherever the
+// menu's view puts it.
 class Vibrate final : public core::KindOf<Vibrate, ToggleBox, "Vibrate"> {
 public:
+    // The card's top-left corner, from the box's.
+    static constexpr double kCardInset = 12;
 
     void onCreate() override;
     void onEarlyUpdate() override;
+    void onBackDraw() override;
+};
+
+// "AIM": while a launch is dragged, the path the body would take is drawn
+// (aim_preview). Drawing only: it changes nothing the game computes.
+class AIM final : public core::KindOf<AIM, ToggleBox, "AIM"> {
+public:
 };
 
 } // namespace menu

@@ -1,7 +1,10 @@
 #include "platform/input_script.h"
 
+#include "platform/file_read.h"
+
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace platform {
@@ -15,6 +18,16 @@ bool readPointer(std::istringstream& in, ScriptEvent& event) {
     return static_cast<bool>(in >> event.pointer >> event.at.x >> event.at.y) &&
            (event.pointer == 0 || event.pointer == 1);
 }
+
+// A pointer may leave the window while it drags (the mouse is followed
+// outside it), but never by more than any screen is wide: a coordinate
+// beyond this is no pointer's, and would carry the view and the bodies
+// placed from it past what the physics engine's float can hold.
+constexpr double kFarthestPointer = 1e6; // window pixels from the corner
+
+bool withinReach(Vec2 at) { return std::abs(at.x) <= kFarthestPointer && std::abs(at.y) <= kFarthestPointer; }
+
+bool hasPosition(ScriptEvent::Action action) { return action != ScriptEvent::Action::Key; }
 
 // The shortest text that reads back as exactly the same double, so a recorded
 // game replays to the same state whatever positions the pointers had.
@@ -43,6 +56,9 @@ std::variant<InputScript, ScriptError> parseInputScript(const std::string& text,
             continue; // blank or comment
         }
         if (frame < 1) return ScriptError{lineError(source, number, "frames count from 1", raw)};
+        // A tap or a key also acts in the frame after its own.
+        if (frame == std::numeric_limits<long>::max())
+            return ScriptError{lineError(source, number, "frame number too large", raw)};
         if (!(in >> action)) return ScriptError{lineError(source, number, "missing action", raw)};
         ScriptEvent event;
         bool ok = false;
@@ -65,17 +81,26 @@ std::variant<InputScript, ScriptError> parseInputScript(const std::string& text,
         }
         std::string extra;
         if (!ok || (in >> extra)) return ScriptError{lineError(source, number, "bad arguments for " + action, raw)};
+        if (hasPosition(event.action) && !withinReach(event.at))
+            return ScriptError{lineError(source, number,
+                                         "position too far to be a pointer's (more than 1000000 pixels from the "
+                                         "window's corner)",
+                                         raw)};
+        if (!std::isfinite(event.notches))
+            return ScriptError{lineError(source, number, "bad arguments for " + action, raw)};
         script.emplace(frame, event);
     }
     return script;
 }
 
 std::variant<InputScript, ScriptError> loadInputScript(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    if (!file) return ScriptError{"cannot read input script " + path.string()};
-    std::stringstream text;
-    text << file.rdbuf();
-    return parseInputScript(text.str(), path.string());
+    const FileRead file = readRegularFile(path, kMaxInputScriptBytes);
+    switch (file.status) {
+    case FileRead::Status::Missing: return ScriptError{"cannot read input script " + path.string() + ": no such file"};
+    case FileRead::Status::Unreadable: return ScriptError{"cannot read input script " + path.string() + ": " + file.why};
+    case FileRead::Status::Ok: break;
+    }
+    return parseInputScript(file.content, path.string());
 }
 
 std::string formatScriptEvent(long frame, const ScriptEvent& e) {

@@ -34,7 +34,13 @@ struct ScriptError {
     std::string message; // names the file and line
 };
 
+// An hour of play recorded with a move every frame weighs a few megabytes.
+inline constexpr std::size_t kMaxInputScriptBytes = 64u << 20;
+
+// A position more than a million pixels from the window's corner is refused,
+// with the line named, like any other bad value.
 std::variant<InputScript, ScriptError> parseInputScript(const std::string& text, const std::string& sourceName);
+// A regular file only (a folder, a FIFO or a device is refused).
 std::variant<InputScript, ScriptError> loadInputScript(const std::filesystem::path& path);
 
 // One line of the script format for an event at a frame (used to record).

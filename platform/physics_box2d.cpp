@@ -308,6 +308,10 @@ float nonNegative(double v) { return v > 0 ? static_cast<float>(v) : 0.0f; }
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0.0; }
 
+// Box2D keeps positions and velocities in float metres and asserts that they
+// are finite: a value beyond float's range (or NaN) is refused here instead.
+bool fitsFloat(double v) { return std::abs(v) <= double(std::numeric_limits<float>::max()); }
+
 class Box2dPhysics final : public Physics, private b2ContactFilter, private b2ContactListener {
 public:
     explicit Box2dPhysics(const PhysicsWorldDef& def)
@@ -335,14 +339,15 @@ public:
     void setCollisionFilter(CollisionFilter filter) override { filter_ = std::move(filter); }
 
     BodyId createBody(BodyOwner owner, Vec2 position, double angleDeg) override {
-        if (world_->IsLocked()) return 0;
+        if (world_->IsLocked() || !fitsFloat(position.x / pixelsPerMetre_) || !fitsFloat(position.y / pixelsPerMetre_))
+            return 0;
         const std::uint32_t index = bodies_.allocate();
         if (index == 0) return 0;
         // With no fixtures it has no mass, so it starts static; addFixture
         // gives it its real type.
         b2BodyDef bd;
         bd.type = b2_staticBody;
-        bd.position = toMetres({finiteOr0(position.x), finiteOr0(position.y)});
+        bd.position = toMetres(position);
         bd.angle = static_cast<float>(finiteOr0(angleDeg) * kRadiansPerDegree);
         bd.userData.pointer = index;
         BodyRecord& b = bodies_.at(index);
@@ -449,7 +454,8 @@ public:
 
     void setPosition(BodyId id, Vec2 position) override {
         BodyRecord* b = bodies_.find(id);
-        if (!b || world_->IsLocked() || !std::isfinite(position.x) || !std::isfinite(position.y))
+        if (!b || world_->IsLocked() || !fitsFloat(position.x / pixelsPerMetre_) ||
+            !fitsFloat(position.y / pixelsPerMetre_))
             return;
         b->body->SetTransform(toMetres(position), b->body->GetAngle());
     }
@@ -475,7 +481,7 @@ public:
 
     void setVelocity(BodyId id, Vec2 velocity) override {
         BodyRecord* b = bodies_.find(id);
-        if (!b || !std::isfinite(velocity.x) || !std::isfinite(velocity.y)) return;
+        if (!b || !fitsFloat(velocity.x / pixelsPerMetre_) || !fitsFloat(velocity.y / pixelsPerMetre_)) return;
         b->body->SetLinearVelocity(toMetres(velocity)); // ignored by static bodies
     }
 

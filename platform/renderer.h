@@ -33,8 +33,10 @@ struct FrameSetup {
     double overlayWidth = 1280;
     double overlayHeight = 720;
     Colour background = kBlack;
-    // The first background layer: an image over the scene's world, tiled or
-    // stretched, at an opacity (0 hides it).
+    // The first background layer: an image over the scene's world, tiled, or
+    // placed at its own size from the world's top-left corner (a backdrop
+    // larger than the world fills views that reach past it), at an opacity
+    // (0 hides it).
     SpriteId backgroundLayer = SpriteId::None;
     bool backgroundTiled = true;
     double backgroundLayerAlpha = 0;
@@ -51,6 +53,9 @@ struct SpriteDraw {
     double angleDeg = 0;    // counter-clockwise on the screen
     Colour tint = kNoTint;
     double alpha = 1;
+    // Moved as little as needed to show it whole inside the window (the
+    // markers of what lies outside the view).
+    bool keepOnScreen = false;
 };
 
 // A sprite stretched so that its frame covers (x, y) to (x + width, y + height).

@@ -29,7 +29,7 @@ constexpr std::array<SpriteInfo, static_cast<std::size_t>(S::Count)> table{{
     {S::Satelite_S, "satelite", 112, 112, 2, 56, 56},
     {S::Commet_S, "commet", 32, 32, 2, 0, 0},
     {S::Asteroid_S, "asteroid", 16, 16, 2, 8, 8},
-    {S::WormHole_S, "wormhole", 128, 128, 1, 64, 64},
+    {S::WormHole_S, "wormhole", 128, 128, 12, 64, 64},
     {S::Deflector_S, "deflector", 10, 8, 1, 0, 0},
     {S::Starfield_S, "starfield", 1024, 1024, 1, 0, 0},
     {S::deflector_s, "credit", 16, 16, 1, 0, 0},
@@ -67,7 +67,7 @@ constexpr std::array<SpriteInfo, static_cast<std::size_t>(S::Count)> table{{
     {S::DeflectorGreen_S, "deflector_green", 64, 16, 1, 32, 8},
     {S::Drop_on, "drop_on", 32, 32, 2, 0, 0},
     {S::Drop_off, "drop_off", 32, 32, 2, 0, 0},
-    {S::MenuBackground_S, "menu_background", 1280, 720, 1, 0, 0},
+    {S::MenuBackground_S, "menu_background", 1680, 1024, 1, 0, 0},
     {S::Game1Icon_S, "game1_icon", 128, 128, 1, 0, 0},
     {S::Game2Icon_S, "game2_icon", 128, 128, 1, 0, 0},
     {S::Destruct_S, "destruct", 128, 128, 1, 0, 0},
@@ -76,6 +76,7 @@ constexpr std::array<SpriteInfo, static_cast<std::size_t>(S::Count)> table{{
     {S::checkBox_off, "checkbox_off", 20, 20, 1, 0, 0},
     {S::Vibrate2_On, "vibrate_on", 64, 64, 1, 0, 0},
     {S::Vibrate2_Off, "vibrate_off", 64, 64, 1, 0, 0},
+    {S::VibrateCard_S, "vibrate_card", 124, 86, 1, 0, 0},
     {S::ColourField_S, "colour_field", 96, 24, 1, 0, 0},
     // Drawn about its centre, the value's line on the slider; its grip (the box
     // from its position grown by 15 on every side) still covers all of it.

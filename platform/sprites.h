@@ -86,6 +86,7 @@ enum class SpriteId : std::uint16_t {
     checkBox_off,
     Vibrate2_On,
     Vibrate2_Off,
+    VibrateCard_S,
     ColourField_S,
     SliderKnob_S,
     MenuButton2,

@@ -1,6 +1,7 @@
 #include "scenes/scene_table.h"
 
 #include "controls/camera_gestures.h"
+#include "controls/swipe_controller.h"
 #include "core/game.h"
 #include "core/game_over_anchor.h"
 #include "core/globals_kind.h"
@@ -9,9 +10,13 @@
 #include "hud/draw_gui.h"
 #include "menu/game_description.h"
 #include "menu/home_button.h"
+#include "menu/key_pad.h"
 #include "menu/manual.h"
 #include "menu/menu_button.h"
+#include "menu/menu_view.h"
 #include "sim/asteroid_field.h"
+#include "sim/bodies.h"
+#include "sim/commet.h"
 #include "sim/stars.h"
 
 #include <array>
@@ -78,16 +83,57 @@ void setAnchorToWorldCentre(World& world) {
     setGameOverAnchor(world.game().globals(), {world.width / 2, world.height / 2});
 }
 
+// ---- the directors' traits ----
+
+// The first game's keypad hands its name to the director named by RTDM_id.
+void giveNameToDirector(Game& game, const std::string& name) {
+    if (auto* d = game.world().find<director::RuntimeDataManager>(game.globals().RTDM_id)) d->user_input = name;
+}
+
+core::InstanceId openKeyPad(World& world, double x, double y) {
+    menu::KeyPad_O& pad = world.create<menu::KeyPad_O>(x, y);
+    pad.deliverName = &giveNameToDirector;
+    return pad.id();
+}
+
+using director::AfterTheEnd;
+using director::ArenaInput;
+using director::ArenaTraits;
+
+constexpr ArenaTraits kArena01Traits{.input = ArenaInput::LaunchAndCamera,
+                                     .endsWhenStarsAreGone = true,
+                                     .afterTheEnd = AfterTheEnd::Stay};
+constexpr ArenaTraits kWhirligoTraits{.input = ArenaInput::CameraDropsAndRules,
+                                      .endsWhenStarsAreGone = true,
+                                      .afterTheEnd = AfterTheEnd::SignAndLeave,
+                                      .namePadKind = menu::KeyPad_O::kKind,
+                                      .openNamePad = &openKeyPad};
+constexpr ArenaTraits kDeflectorArenaTraits{.input = ArenaInput::CameraAboveSliders,
+                                            .endsWhenStarsAreGone = true,
+                                            .afterTheEnd = AfterTheEnd::Leave};
+// The sandbox's director, made when star placement ends, keeps its defaults
+// (director::kSandboxTraits).
+
+void createDirector(World& world, const ArenaTraits& traits) {
+    world.create<director::RuntimeDataManager>(0, 0).traits = traits;
+}
+
+// The bodies whose touch breaks a swipe barrier; asteroids do not.
+constexpr std::array<core::Kind, 6> kBarrierBreakers{sim::Object01_CO::kKind, sim::Object02_CO::kKind,
+                                                     sim::Object03_CO::kKind, sim::Object04_CO::kKind,
+                                                     sim::Commet_CO::kKind,   sim::Satelite_CO::kKind};
+
 // ---- set-ups ----
 
 void setUpMainMenu(World& world) {
     Game& game = world.game();
     world.create<Globals>(0, 0);
     GameGlobals& g = game.globals();
-    const double w = world.width;
-    g.view_wmax = w;
-    g.view_hmax = g.screen_ratio * w;
-    world.view = {0, 0, w, g.screen_ratio * w, w, g.screen_ratio * w};
+    // The whole width, or on a display wider than the design the whole
+    // height; the zoom limits are that view.
+    world.view = menu::wholeMenuView(world.width, world.height, g.screen_ratio);
+    g.view_wmax = world.view.width;
+    g.view_hmax = world.view.height;
     game.setOverlaySize(g.gui_width, g.gui_height);
     world.background = platform::kBlack;
     world.backgroundLayer = SpriteId::MenuBackground_S;
@@ -106,9 +152,15 @@ void setUpAreana01(World& world) {
     setArenaBackground(world, platform::kBlack, 0.4);
     // The star keeps the "GAME OVER" anchor itself.
     world.create<sim::planet01_O>(w / 2, h / 2);
-    world.create<director::RuntimeDataManager>(0, 0);
+    createDirector(world, kArena01Traits);
     world.create<sim::Create_objs>(0, 0);
     world.create<hud::DrawGUI_O>(0, 0);
+}
+
+// The first game's definition holds its swipe controller, so it comes before
+// the stars, the director and everything else in every phase.
+void placeAreana02(World& world) {
+    world.create<controls::swipeController_O>(0, 0).barrier_breakers = kBarrierBreakers;
 }
 
 void setUpAreana02(World& world) {
@@ -119,7 +171,7 @@ void setUpAreana02(World& world) {
     setArenaView(world, 2, {-w / 2, -h / 16});
     setArenaBackground(world, settingsBackground(world), 0.3);
     for (const Vec2 at : starPositions(world.game().globals(), w, h)) world.create<sim::planet01_O>(at.x, at.y);
-    world.create<director::RuntimeDataManager>(0, 0);
+    createDirector(world, kWhirligoTraits);
     world.create<sim::Create_objs>(0, 0);
     world.create<hud::DrawGUI_O>(0, 0);
     setAnchorToWorldCentre(world);
@@ -132,7 +184,7 @@ void setUpAreana03(World& world) {
     setArenaView(world, 0.5, {w / 4, h / 4 + h / 8});
     setArenaBackground(world, platform::kBlack, 0.4);
     world.create<sim::planet01_O>(w / 2, h / 2);
-    world.create<director::RuntimeDataManager>(0, 0);
+    createDirector(world, kDeflectorArenaTraits);
     world.create<hud::DrawGUI_O>(0, 0);
     // Then the deflector controller (DeflectorControl_O) at the star's centre
     // of mass.
@@ -211,7 +263,7 @@ void setUpGame2Description(World& world) {
 const std::array<SceneInfo, 8> kScenes{{
     {SceneId::MainMenu, 0, "MainMenu", 1280, 720, std::nullopt, nullptr, setUpMainMenu},
     {SceneId::Areana01, 1, "Areana01", 7680, 7680, arenaPhysics(20, 4), nullptr, setUpAreana01, wheelZoom},
-    {SceneId::Areana02, 2, "Areana02", 15360, 15360, arenaPhysics(10, 2), nullptr, setUpAreana02, wheelZoom},
+    {SceneId::Areana02, 2, "Areana02", 15360, 15360, arenaPhysics(10, 2), placeAreana02, setUpAreana02, wheelZoom},
     {SceneId::Areana03, 3, "Areana03", 7680, 7680, arenaPhysics(10, 2), nullptr, setUpAreana03, wheelZoom},
     {SceneId::Areana04, 4, "Areana04", 15360, 15360, arenaPhysics(20, 3), nullptr, setUpAreana04, wheelZoom},
     {SceneId::Instructions, -1, "Instructions", 1280, 2000, std::nullopt, placeInstructions, setUpInstructions},

@@ -193,13 +193,14 @@ void HasGravity_PO::breakIntoDebris() {
 
 // ---- drawing ----
 
-// Frame 1 of the body's sprite at the point of the view nearest to its centre.
+// Frame 1 of the body's sprite at the point of the view nearest to its centre,
+// moved in from the edge until the whole marker shows.
 void HasGravity_PO::onFrontDraw() {
     if (isAsteroid() || !core::isSet(off_view)) return;
     const platform::View& v = world().view;
     const core::Vec2 c = centreOfMass();
     const core::Vec2 at{std::clamp(c.x, v.x, v.x + v.width), std::clamp(c.y, v.y, v.y + v.height)};
-    canvas().sprite(sprite(), 1, at);
+    canvas().spriteOnScreen(sprite(), 1, at);
 }
 
 void HasGravity_PO::writeFields(core::FieldWriter& out) const {

@@ -8,10 +8,33 @@
 #include "platform/renderer.h"
 #include "platform/system.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace platform::headless {
+
+// What a recorder keeps of what it was asked: the newest requests, so that a
+// run of millions of frames stays within a few hundred kilobytes. When it
+// holds kKept, the older half is let go; total() still counts everything.
+template <class T>
+class RecentLog {
+public:
+    static constexpr std::size_t kKept = 4096;
+
+    void add(T item) {
+        if (items_.size() >= kKept) items_.erase(items_.begin(), items_.begin() + kKept / 2);
+        items_.push_back(std::move(item));
+        ++total_;
+    }
+    const std::vector<T>& items() const { return items_; }
+    std::size_t total() const { return total_; }
+    void clear() { items_.clear(); }
+
+private:
+    std::vector<T> items_;
+    std::size_t total_ = 0;
+};
 
 // One drawing command as recorded: its kind, space, place and the details a
 // test may ask about.
@@ -62,19 +85,21 @@ public:
         Sound sound;
         int priority;
     };
-    void play(Sound sound, int priority) override { played_.push_back({sound, priority}); }
-    const std::vector<Played>& played() const { return played_; }
+    void play(Sound sound, int priority) override { played_.add({sound, priority}); }
+    // The newest sounds played (see RecentLog), oldest first.
+    const std::vector<Played>& played() const { return played_.items(); }
     void clear() { played_.clear(); }
 
 private:
-    std::vector<Played> played_;
+    RecentLog<Played> played_;
 };
 
 class RecordingHaptics final : public Haptics {
 public:
-    void play(int effect) override { effects_.push_back(effect); }
+    void play(int effect) override { effects_.add(effect); }
     void stop() override { ++stops_; }
-    const std::vector<int>& effects() const { return effects_; }
+    // The newest effects played (see RecentLog), oldest first.
+    const std::vector<int>& effects() const { return effects_.items(); }
     int stops() const { return stops_; }
     void clear() {
         effects_.clear();
@@ -82,20 +107,22 @@ public:
     }
 
 private:
-    std::vector<int> effects_;
+    RecentLog<int> effects_;
     int stops_ = 0;
 };
 
 class RecordingEffects final : public Effects {
 public:
-    void create(const EffectRequest& request) override { created_.push_back(request); }
+    void create(const EffectRequest& request) override { created_.add(request); }
     void step() override {}
     void clear() override {}
-    const std::vector<EffectRequest>& created() const { return created_; }
+    // The newest requests (see RecentLog), oldest first.
+    const std::vector<EffectRequest>& created() const { return created_.items(); }
+    std::size_t createdInAll() const { return created_.total(); }
     void forget() { created_.clear(); }
 
 private:
-    std::vector<EffectRequest> created_;
+    RecentLog<EffectRequest> created_;
 };
 
 class HeadlessSystem final : public System {
@@ -103,12 +130,12 @@ public:
     explicit HeadlessSystem(DisplaySize display = {}) : display_(display) {}
     DisplaySize displaySize() const override { return display_; }
     void setDisplaySize(DisplaySize display) { display_ = display; }
-    void openUrl(const std::string& url) override { opened_.push_back(url); }
-    const std::vector<std::string>& opened() const { return opened_; }
+    void openUrl(const std::string& url) override { opened_.add(url); }
+    const std::vector<std::string>& opened() const { return opened_.items(); }
 
 private:
     DisplaySize display_;
-    std::vector<std::string> opened_;
+    RecentLog<std::string> opened_;
 };
 
 } // namespace platform::headless

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include "platform/sdl/least_size.h"
 #include "platform/sdl/raster_size.h"
 
 #include <algorithm>
@@ -22,13 +23,12 @@ std::array<SDL_Color, 4> same(SDL_Color c) { return {c, c, c, c}; }
 
 Colour tintOrWhite(Colour tint) { return tint == kNoTint ? kWhite : tint; }
 
-// A score as the table shows it: whole numbers plainly, quarters as they are.
+// A score as the table shows it: the whole points, as the status line shows
+// them during the game.
 std::string scoreText(double score) {
     char text[48];
-    if (std::abs(score - std::round(score)) < 1e-9)
-        std::snprintf(text, sizeof text, "%.0f", score);
-    else
-        std::snprintf(text, sizeof text, "%.2f", score);
+    const double whole = std::isfinite(score) ? std::floor(score) : 0;
+    std::snprintf(text, sizeof text, "%.0f", whole == 0 ? 0.0 : whole);
     return text;
 }
 
@@ -165,11 +165,26 @@ void SdlRenderer::spriteQuad(Space space, SpriteId id, int frame, Vec2 at, Local
 void SdlRenderer::sprite(Space space, const SpriteDraw& d) {
     if (d.sprite == SpriteId::None || d.sprite >= SpriteId::Count) return;
     const SpriteInfo& info = spriteInfo(d.sprite);
-    const LocalBox box{-info.originX * d.xscale, -info.originY * d.yscale, (info.width - info.originX) * d.xscale,
-                       (info.height - info.originY) * d.yscale};
     const SpaceMap& m = space == Space::World ? world_ : overlay_;
-    const double ppu = std::max(std::abs(d.xscale) * m.scaleX, std::abs(d.yscale) * m.scaleY);
-    spriteQuad(space, d.sprite, d.frame, d.position, box, d.angleDeg, ppu, d.tint, d.alpha);
+    // Stars and bodies never shrink below their least size, about their origin.
+    const double grow = space == Space::World
+                            ? growthToLeast(std::abs(info.width * d.xscale * m.scaleX),
+                                            std::abs(info.height * d.yscale * m.scaleY), leastPixels(d.sprite))
+                            : 1;
+    const double xs = d.xscale * grow;
+    const double ys = d.yscale * grow;
+    const LocalBox box{-info.originX * xs, -info.originY * ys, (info.width - info.originX) * xs,
+                       (info.height - info.originY) * ys};
+    Vec2 at = d.position;
+    if (d.keepOnScreen && m.scaleX > 0 && m.scaleY > 0) {
+        // Moved, whole, inside the window (unturned: markers are not turned).
+        const SDL_FPoint a = m.toPixels(at + Vec2{box.left, box.top});
+        const SDL_FPoint b = m.toPixels(at + Vec2{box.right, box.bottom});
+        at.x += shiftInside(std::min(a.x, b.x), std::max(a.x, b.x), pixelsWide_) / m.scaleX;
+        at.y += shiftInside(std::min(a.y, b.y), std::max(a.y, b.y), pixelsHigh_) / m.scaleY;
+    }
+    const double ppu = std::max(std::abs(xs) * m.scaleX, std::abs(ys) * m.scaleY);
+    spriteQuad(space, d.sprite, d.frame, at, box, d.angleDeg, ppu, d.tint, d.alpha);
 }
 
 void SdlRenderer::spriteStretched(Space space, const SpriteStretchedDraw& d) {
@@ -347,8 +362,10 @@ void SdlRenderer::drawBackgroundLayer() {
     if (setup_.worldWidth <= 0 || setup_.worldHeight <= 0) return;
     const SpriteInfo& info = spriteInfo(id);
     if (!setup_.backgroundTiled) {
-        spriteStretched(Space::World, {.sprite = id, .position = {0, 0}, .width = setup_.worldWidth,
-                                       .height = setup_.worldHeight, .alpha = alpha});
+        // At its own size from the world's corner: a backdrop may reach past
+        // the world, to fill views of other shapes than the world's.
+        spriteStretched(Space::World, {.sprite = id, .position = {0, 0}, .width = static_cast<double>(info.width),
+                                       .height = static_cast<double>(info.height), .alpha = alpha});
         return;
     }
     const double tilePixels = info.width * world_.scaleX;

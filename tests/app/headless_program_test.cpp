@@ -107,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"--headless --frames 3 --display 800", "--display: expected WIDTHxHEIGHT"},
                       BadRun{"--headless --frames 3 --set nosuch=1", "no numeric global named nosuch"},
                       BadRun{"--headless --frames 3 --set selected=abc", "expected NAME=NUMBER"},
-                      BadRun{"--headless --frames 3 --input /nonexistent/input.txt", "cannot read input script"}));
+                      BadRun{"--headless --frames 3 --input /nonexistent/input.txt", "cannot read input script"},
+                      BadRun{"--headless --frames 3 --input /tmp", "cannot read input script /tmp: it is a folder"},
+                      BadRun{"--headless --frames 3 --input /dev/zero", "/dev/zero: it is a device, not a file"},
+                      BadRun{"--headless --frames 3 --record /tmp/r.txt", "--record is for the window"},
+                      BadRun{"--headless --frames 3 --screenshot 2 /tmp/s.png", "--screenshot is for the window"}));
 
 TEST(HeadlessProgram, MalformedInputLineIsNamed) {
     test::TempDir dir;
@@ -116,6 +120,42 @@ TEST(HeadlessProgram, MalformedInputLineIsNamed) {
     const ProgramRun run = runProgram("--headless --frames 3 --input " + input.string());
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("bad.txt:3: unknown action 'poke'"), std::string::npos) << run.output;
+}
+
+// The farthest positions a pointer can take, in every scene, by every kind
+// of event: the game's state stays finite (a NaN or an infinity would be
+// written as null in the dump).
+TEST(HeadlessProgram, PointersAtTheEdgeOfReachLeaveEveryValueFinite) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "far.txt") << "2 press 0 1000000 1000000\n3 release 0 1000000 1000000\n"
+                                             "5 wheel 1000000 -1000000 50\n7 doubletap -1000000 1000000\n"
+                                             "9 press 0 640 360\n10 release 0 -1000000 -1000000\n"
+                                             "12 doublepress 1000000 1000000\n14 move 0 -1000000 1000000\n"
+                                             "16 release 0 1000000 -1000000\n20 press 1 1000000 1000000\n"
+                                             "21 move 0 -1000000 -1000000\n23 release 1 -1000000 1000000\n"
+                                             "24 release 0 1000000 1000000\n30 wheel -1000000 1000000 -1000\n"
+                                             "40 press 0 -1000000 -1000000\n41 release 0 -1000000 -1000000\n";
+    for (int scene = 1; scene <= 4; ++scene) {
+        SCOPED_TRACE(scene);
+        const auto dump = dir.path() / ("s" + std::to_string(scene) + ".json");
+        const ProgramRun run = runProgram("--headless --scene " + std::to_string(scene) +
+                                          " --frames 120 --seed 3 --input " + (dir.path() / "far.txt").string() +
+                                          " --data-dir " + dir.path().string() + " --dump " + dump.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string text = readText(dump);
+        EXPECT_EQ(text.find("null"), std::string::npos) << text.substr(0, 2000);
+        EXPECT_EQ(readJson(dump)["scene"]["number"], scene);
+    }
+}
+
+TEST(HeadlessProgram, AFarPointerInTheScriptIsRefusedWithItsLine) {
+    test::TempDir dir;
+    const auto input = dir.path() / "far.txt";
+    std::ofstream(input) << "1 press 0 10 10\n2 release 0 1e300 1e300\n";
+    const ProgramRun run = runProgram("--headless --scene 1 --frames 3 --input " + input.string() +
+                                      " --data-dir " + dir.path().string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("far.txt:2: position too far to be a pointer's"), std::string::npos) << run.output;
 }
 
 } // namespace

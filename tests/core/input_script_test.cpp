@@ -53,6 +53,7 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"3 key\n", "t:1: bad arguments for key"},
         {"3 key 8 9\n", "t:1: bad arguments for key"},
         {"3\n", "t:1: missing action"},
+        {"9223372036854775807 key 8\n", "t:1: frame number too large"},
     };
     for (const auto& [text, message] : cases) {
         auto parsed = platform::parseInputScript(text, "t");
@@ -117,6 +118,25 @@ TEST(InputScript, EveryRecordedEventReadsBackExactly) {
         EXPECT_EQ(e.code, events[i].code) << i;
         ++i;
     }
+}
+
+// A pointer stays within a million pixels of the window's corner, however
+// far it is dragged out of the window; beyond that the line is refused like
+// any other bad value, before it can carry the view or a body out of range.
+TEST(InputScript, PositionsTooFarForAPointerAreRefusedWithTheLine) {
+    const char* far[] = {
+        "2 release 0 1e300 1e300", "2 press 1 1000000.5 0", "2 move 0 0 -1000001",
+        "2 doubletap 1e300 5",     "2 doublepress 5 -2e6",  "2 wheel 1e300 1e300 1",
+    };
+    for (const char* line : far) {
+        auto parsed = platform::parseInputScript(std::string("1 press 0 1 1\n") + line + "\n", "t");
+        ASSERT_TRUE(std::holds_alternative<platform::ScriptError>(parsed)) << line;
+        const std::string& message = std::get<platform::ScriptError>(parsed).message;
+        EXPECT_NE(message.find("t:2: position too far to be a pointer's"), std::string::npos) << message;
+    }
+    // The farthest a pointer goes is still one.
+    const auto script = parse("2 press 0 1000000 -1000000\n3 wheel -1000000 1000000 1e300\n4 key 2147483647\n");
+    EXPECT_EQ(script.size(), 3u);
 }
 
 } // namespace

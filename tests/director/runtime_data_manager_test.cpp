@@ -237,6 +237,7 @@ TEST_F(Director, DrawsTheWorldOutlineAndOnceFinishedTheGameOverText) {
     d->gmo_x = 900;
     d->gmo_y = 800;
     d->gmo_angle = 30;
+    d->gmo_hold = 0; // between two steps of the flight: the text stays put
     h.run();
     bool found = false;
     for (const auto& item : h.renderer.items()) {

@@ -5,6 +5,8 @@
 //                                            window pixel it shows at on a
 //                                            W x H window, through the view
 //   dump_probe FILE global NAME           -> the global's value
+//   dump_probe FILE field KIND NAME       -> one line per instance of KIND:
+//                                            its own field NAME, as JSON
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +17,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: dump_probe FILE count KIND | where KIND W H | global NAME\n");
+        std::fprintf(stderr, "usage: dump_probe FILE count KIND | where KIND W H | global NAME | field KIND NAME\n");
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -53,6 +55,11 @@ int main(int argc, char** argv) {
             const double py = (y - v["y"].get<double>()) / v["height"].get<double>() * h;
             std::printf("%.2f %.2f %.0f %.0f\n", x, y, px, py);
         }
+        return 0;
+    }
+    if (what == "field" && argc == 5) {
+        for (const auto& i : dump["instances"])
+            if (i["kind"] == name && i["fields"].contains(argv[4])) std::printf("%s\n", i["fields"][argv[4]].dump().c_str());
         return 0;
     }
     std::fprintf(stderr, "dump_probe: unknown question %s\n", what.c_str());

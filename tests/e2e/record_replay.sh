@@ -1,5 +1,7 @@
 # A game played in the window, with live mouse input and a script, is
-# recorded; the record replays without a window to the same state.
+# recorded; the record replays without a window to the same state, both by
+# hand and by the command the record itself gives (a data folder whose name
+# needs quoting, a --set value that 6 digits would round).
 source "$(dirname "$0")/common.bash" "$1"
 
 cat >"$scratch/script.txt" <<'SCRIPT'
@@ -15,7 +17,8 @@ seed=23
 # Live input through the X server while the game runs: a drag, a double
 # click, a Ctrl pinch, a Shift pan and the wheel.
 cat >"$scratch/play.sh" <<PLAY
-"$program" --scene 1 --seed $seed --frames $frames --data-dir "$scratch/window-data" \\
+"$program" --scene 1 --seed $seed --frames $frames --data-dir "$scratch/window data's" \\
+    --set game_score=0.12345678912345678 \\
     --input "$scratch/script.txt" --record "$scratch/record.txt" --dump "$scratch/window.json" \\
     --screenshot 120 "$scratch/played.png" &
 game=\$!
@@ -33,7 +36,7 @@ if command -v xdotool >/dev/null 2>&1; then
 fi
 wait \$game
 PLAY
-mkdir -p "$scratch/window-data" "$scratch/replay-data"
+mkdir -p "$scratch/window data's" "$scratch/replay-data"
 on_display bash "$scratch/play.sh" >"$scratch/log.txt" 2>&1 || { cat "$scratch/log.txt"; fail "the window run failed"; }
 cp "$scratch/played.png" "$shots/record_replay.png"
 
@@ -45,9 +48,20 @@ if command -v xdotool >/dev/null 2>&1; then
 fi
 
 "$program" --headless --scene 1 --seed $seed --frames $frames --display 1280x720 --data-dir "$scratch/replay-data" \
-    --input "$scratch/record.txt" --dump "$scratch/replay.json" || fail "the replay failed"
+    --set game_score=0.12345678912345678 --input "$scratch/record.txt" --dump "$scratch/replay.json" ||
+    fail "the replay failed"
 cmp -s "$scratch/window.json" "$scratch/replay.json" || {
     diff <(tr ',' '\n' <"$scratch/window.json") <(tr ',' '\n' <"$scratch/replay.json") | head -20
     fail "the replay's state differs from the game played"
+}
+
+# The record's own replay command, run as a shell would run it.
+replay="$(sed -n 's/^#   whirligo //p' "$scratch/record.txt")"
+[ -n "$replay" ] || { cat "$scratch/record.txt"; fail "the record gives no replay command"; }
+echo "replay: whirligo $replay"
+eval "\"\$program\" $replay --dump \"\$scratch/own-replay.json\"" || fail "the record's replay command failed"
+cmp -s "$scratch/window.json" "$scratch/own-replay.json" || {
+    diff <(tr ',' '\n' <"$scratch/window.json") <(tr ',' '\n' <"$scratch/own-replay.json") | head -20
+    fail "the record's replay command gives another state than the game played"
 }
 echo "PASS"

@@ -198,6 +198,7 @@ TEST(Dial, WormholeFlagWaitsForAnEntry) {
     h.startIn(core::SceneId::Areana02);
     auto* bar = h.world().find<hud::GUI_Bar_O>(h.g().GUI_id);
     ASSERT_NE(bar, nullptr);
+    h.g().max_credits = 0; // the first round then queues nothing
     bar->setAlarm(hud::GUI_Bar_O::kWormholeAlarm, 45);
     h.run(45);
     EXPECT_EQ(bar->alm3_fin, 1);

@@ -57,7 +57,8 @@ TEST_P(CreditIcons, OneIconPerBarrierTenAtMost) {
     if (GetParam().more) {
         ASSERT_NE(more, nullptr);
         EXPECT_EQ(more->text, GetParam().more);
-        EXPECT_EQ(more->position.x, 249);
+        // Where the tenth icon's box ends, not over its bar.
+        EXPECT_EQ(more->position.x, 260);
         EXPECT_EQ(more->position.y, 0);
     } else {
         EXPECT_EQ(more, nullptr);
@@ -69,7 +70,7 @@ TEST_P(CreditIcons, OneIconPerBarrierTenAtMost) {
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(round->text, "Round:3");
     EXPECT_EQ(round->position.x, 350);
-    EXPECT_EQ(score->text, "Score:12.375");
+    EXPECT_EQ(score->text, "Score:12");
     EXPECT_EQ(score->position.x, 500);
     EXPECT_EQ(score->colour, platform::kWhite);
 }
@@ -87,11 +88,12 @@ TEST_F(StatusLine, LeavesTheDrawingColourWhite) {
     EXPECT_EQ(h.game.canvas().colour(), platform::kWhite);
 }
 
-TEST(ScoreText, ShowsEighthsWithoutTrailingZeros) {
+TEST(ScoreText, ShowsTheWholePointsEarned) {
     EXPECT_EQ(hud::scoreText(0), "0");
     EXPECT_EQ(hud::scoreText(12), "12");
-    EXPECT_EQ(hud::scoreText(12.5), "12.5");
-    EXPECT_EQ(hud::scoreText(0.125), "0.125");
+    EXPECT_EQ(hud::scoreText(12.5), "12");
+    EXPECT_EQ(hud::scoreText(1234.875), "1234");
+    EXPECT_EQ(hud::scoreText(0.125), "0");
     EXPECT_EQ(hud::scoreText(-0.0), "0");
 }
 
@@ -128,8 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"FirstGameLarge", core::SceneId::Areana02, 1, 0, 640},
                       SizeCase{"FirstGameMassive", core::SceneId::Areana02, 0, 1, 640},
                       SizeCase{"SandboxMassive", core::SceneId::Areana04, 0, 1, 640},
-                      SizeCase{"PlainArena", core::SceneId::Areana01, 0, 0,
-                               scenes::sceneInfo(core::SceneId::Areana01).width / 24},
+                      // A twenty-fourth of its world would be 320 wide: too
+                      // small for the status line and the six buttons.
+                      SizeCase{"PlainArena", core::SceneId::Areana01, 0, 0, 640},
                       SizeCase{"DeflectorArena", core::SceneId::Areana03, 0, 0,
                                scenes::sceneInfo(core::SceneId::Areana03).width / 8}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
@@ -141,6 +144,65 @@ TEST_F(StatusLine, OverlayFollowsTheScreenRatio) {
     EXPECT_DOUBLE_EQ(h.g().gui_height, 512);
     EXPECT_DOUBLE_EQ(h.game.overlayHeight(), 512);
 }
+
+// On every display shape from 4:3 to 21:9, each arena's overlay has the
+// display's shape and holds the whole status line and the palette column.
+struct ShapeCase {
+    const char* name;
+    int wide, high;
+    friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OverlayOnEveryShape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(OverlayOnEveryShape, HoldsTheStatusLineAndTheColumn) {
+    for (const core::SceneId scene : {core::SceneId::Areana01, core::SceneId::Areana02, core::SceneId::Areana03}) {
+        SCOPED_TRACE(static_cast<int>(scene));
+        test::HeadlessGame h(1, {GetParam().wide, GetParam().high});
+        h.startIn(scene);
+        h.run();
+        const double ratio = static_cast<double>(GetParam().high) / GetParam().wide;
+        EXPECT_GE(h.g().gui_width, hud::kLeastOverlay.x);
+        EXPECT_GE(h.g().gui_height, hud::kLeastOverlay.y - 1e-9);
+        EXPECT_NEAR(h.g().gui_height / h.g().gui_width, ratio, 1e-12);
+        EXPECT_DOUBLE_EQ(h.game.overlayWidth(), h.g().gui_width);
+        EXPECT_DOUBLE_EQ(h.game.overlayHeight(), h.g().gui_height);
+    }
+}
+
+// Scene 1's six kind buttons all lie inside the window, and a tap on each,
+// in window pixels, chooses its kind.
+TEST_P(OverlayOnEveryShape, EveryKindButtonOfTheFirstArenaIsReachable) {
+    test::HeadlessGame h(1, {GetParam().wide, GetParam().high});
+    h.startIn(core::SceneId::Areana01);
+    h.run();
+    struct Button {
+        double top;
+        double code;
+    };
+    // Top edges of boxes 1 to 6 (32 x 32 from x 3), and their frames 4 more
+    // each way; chosen in an order that changes `selected` every time.
+    constexpr Button kButtons[] = {{40, 9}, {80, 0}, {120, 1}, {160, 2}, {200, 8}, {240, 3}};
+    const double toWindowX = GetParam().wide / h.game.overlayWidth();
+    const double toWindowY = GetParam().high / h.game.overlayHeight();
+    for (const Button& b : kButtons) {
+        SCOPED_TRACE(b.code);
+        EXPECT_LE((b.top + 32 + 4) * toWindowY, GetParam().high);
+        const double x = (3 + 16) * toWindowX;
+        const double y = (b.top + 16) * toWindowY;
+        h.input.press(0, x, y);
+        h.run();
+        h.input.release(0, x, y);
+        h.run();
+        EXPECT_EQ(h.g().selected, b.code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, OverlayOnEveryShape,
+                         ::testing::Values(ShapeCase{"FourByThree", 1024, 768}, ShapeCase{"SixteenByNine", 1280, 720},
+                                           ShapeCase{"TwentyByNine", 2400, 1080},
+                                           ShapeCase{"TwentyOneByNine", 2520, 1080}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(SandboxStatus, DrawsNoStatusLine) {
     test::HeadlessGame h;

@@ -207,11 +207,13 @@ struct Label {
     double dx, dy, xscale, yscale;
 };
 
+// Every label is black, so it reads on the light panel; a colour target
+// shows its colour as a swatch beside it instead, a light one too.
 TEST_F(CheckBoxes, DrawTheirLabels) {
     h.g().c_colour1 = platform::makeColour(200, 0, 0);
     h.g().c_objects = platform::makeColour(0, 200, 0);
-    h.g().c_objects2 = 0; // a black colour gives a black label
-    h.g().c_deflector = platform::makeColour(0, 0, 200);
+    h.g().c_objects2 = 0;
+    h.g().c_deflector = platform::makeColour(250, 250, 250);
     h.run(1);
     const Label labels[] = {{menu::OpenManual_O::kKind, "INFO", 25, 2, 1, 1},     {menu::Sound_on::kKind, "SOUND", 25, 2, 1, 1},
                             {menu::Easy::kKind, "EASY", 25, 2, 1, 1},             {menu::Hard::kKind, "Hard", 25, 2, 1, 1},
@@ -221,7 +223,8 @@ TEST_F(CheckBoxes, DrawTheirLabels) {
                             {menu::Deflector_colour::kKind, "DEFLECTOR", 22, 2, 0.8, 0.85},
                             {menu::Object_Colour::kKind, "OBJECTS1", 22, 2, 0.9, 0.9},
                             {menu::Object_Colour2::kKind, "OBJECTS2", 22, 2, 0.9, 0.9},
-                            {menu::Vibrate::kKind, "Vibrate", 25, 2, 1, 1}};
+                            {menu::Vibrate::kKind, "Vibrate", 25, 2, 1, 1},
+                            {menu::AIM::kKind, "AIM", 25, 2, 1, 1}};
     const std::map<std::string, platform::Colour> colours{{"BKGROUND", h.g().c_colour1},
                                                            {"OBJECTS1", h.g().c_objects},
                                                            {"OBJECTS2", 0},
@@ -237,7 +240,17 @@ TEST_F(CheckBoxes, DrawTheirLabels) {
         EXPECT_EQ(it->position, (platform::Vec2{place.x + l.dx, place.y + l.dy}));
         EXPECT_DOUBLE_EQ(it->xscale, l.xscale);
         EXPECT_DOUBLE_EQ(it->yscale, l.yscale);
-        EXPECT_EQ(it->colour, colours.contains(l.text) ? colours.at(l.text) : platform::kBlack);
+        EXPECT_EQ(it->colour, platform::kBlack);
+        if (!colours.contains(l.text)) continue;
+        // The swatch: a filled rectangle of the colour, right of the label
+        // and left of the colour fields, as high as the box's middle.
+        const auto swatch = std::ranges::find_if(items, [&](const auto& item) {
+            return item.type == platform::headless::DrawnItem::Type::Rectangle && !item.outline &&
+                   item.position.y > place.y && item.end.y < place.y + 20 && item.position.x > place.x + 80 &&
+                   item.end.x < 225;
+        });
+        ASSERT_NE(swatch, items.end());
+        EXPECT_EQ(swatch->colour, colours.at(l.text));
     }
 }
 
@@ -252,7 +265,7 @@ TEST_F(CheckBoxes, LateUpdatesRunInTheMenusOrder) {
     EXPECT_EQ(order, (std::vector<Kind>{menu::OpenManual_O::kKind, menu::Sound_on::kKind, menu::Easy::kKind, menu::Hard::kKind, menu::Vhard::kKind,
                                         menu::Small::kKind, menu::Medium::kKind, menu::Large::kKind, menu::Black::kKind, menu::Colour1::kKind,
                                         menu::Deflector_colour::kKind, menu::Object_Colour::kKind, menu::Object_Colour2::kKind,
-                                        menu::Vibrate::kKind}));
+                                        menu::Vibrate::kKind, menu::AIM::kKind}));
 }
 
 } // namespace

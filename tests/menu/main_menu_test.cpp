@@ -61,7 +61,7 @@ TEST_F(MainMenu, IsBuiltInItsOrder) {
         {menu::Large::kKind, 225, 390},         {menu::Black::kKind, 100, 440},         {menu::Colour1::kKind, 100, 480},
         {menu::Deflector_colour::kKind, 100, 520}, {menu::Object_Colour::kKind, 100, 560}, {menu::Object_Colour2::kKind, 100, 600},
         {menu::Rcol_Field_O::kKind, 225, 440},  {menu::Gcol_Field_O::kKind, 225, 480},  {menu::Bcol_Field_O::kKind, 225, 520},
-        {menu::Set_Colour::kKind, 225, 560},    {menu::Vibrate::kKind, 1152, 592}};
+        {menu::Set_Colour::kKind, 225, 560},    {menu::Vibrate::kKind, 1152, 592},      {menu::AIM::kKind, 330, 260}};
     ASSERT_EQ(parts.size(), std::size(expected));
     for (std::size_t i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(parts[i].kind, expected[i].kind) << i;

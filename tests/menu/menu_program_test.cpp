@@ -54,7 +54,7 @@ TEST(MenuProgram, SceneZeroStaysOnTheMenu) {
     std::size_t boxes = 0;
     for (const auto& instance : state["instances"])
         if (instance["fields"].contains("enabled")) ++boxes;
-    EXPECT_EQ(boxes, 14u);
+    EXPECT_EQ(boxes, 15u);
 }
 
 } // namespace

@@ -30,6 +30,7 @@ inline constexpr BoxPlace kBoxes[] = {
     {menu::Black::kKind, 100, 440},        {menu::Colour1::kKind, 100, 480},
     {menu::Deflector_colour::kKind, 100, 520}, {menu::Object_Colour::kKind, 100, 560},
     {menu::Object_Colour2::kKind, 100, 600},   {menu::Vibrate::kKind, 1152, 592},
+    {menu::AIM::kKind, 330, 260},
 };
 
 inline platform::Vec2 boxCentre(core::Kind kind) {

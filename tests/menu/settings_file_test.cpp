@@ -5,6 +5,7 @@
 #include "menu/toggle_boxes.h"
 #include "scenes/scene_table.h"
 #include "tests/menu/menu_steps.h"
+#include "tests/platform/storage_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ std::map<std::string, std::string> configSection(const std::string& text) {
 constexpr const char* kAllKeys[] = {
     "red_idx", "green_idx", "blue_idx", "black_bkg", "colour1_bkg", "c_colour1", "c_objects", "c_objects2",
     "c_deflector", "vibrate", "vibrate_enable", "sound", "sound_enable", "easy", "hard", "Vhard", "small",
-    "medium", "large", "obj_colour", "obj_colour2", "def_colour"};
+    "medium", "large", "obj_colour", "obj_colour2", "def_colour", "aim"};
 
 TEST(SettingsFile, FirstStartUsesTheDefaultsAndWritesEveryKey) {
     test::HeadlessGame h;
@@ -62,7 +63,7 @@ TEST(SettingsFile, FirstStartUsesTheDefaultsAndWritesEveryKey) {
 
     h.run(1);
     const auto keys = configSection(readSettings(h));
-    EXPECT_EQ(keys.size(), 22u);
+    EXPECT_EQ(keys.size(), 23u);
     for (const char* key : kAllKeys) {
         ASSERT_TRUE(keys.contains(key)) << key;
         const bool one = std::string_view(key) == "easy" || std::string_view(key) == "small" ||
@@ -102,7 +103,7 @@ TEST_P(DamagedSettings, AreReadValueByValue) {
     h.run(1);
     for (const auto& [name, value] : c.globals) EXPECT_DOUBLE_EQ(global(h, name), value) << name;
     // The file is whole again after the first frame.
-    EXPECT_EQ(configSection(readSettings(h)).size(), 22u);
+    EXPECT_EQ(configSection(readSettings(h)).size(), 23u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,6 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "\x7f" "ELF\x01\x02 garbage ]]] [[[ = = =\n\xff\xfe\n",
                     {{menu::Easy::kKind, true}, {menu::Small::kKind, true}, {menu::Black::kKind, true}},
                     {{"num_asteroids", 10}, {"sound", 0}}},
+        // Hand-edited files: indented keys are keys, and a long line is one line.
+        DamagedFile{"IndentedKeys",
+                    "[config]\n  easy=0\n  hard=1\n",
+                    {{menu::Easy::kKind, false}, {menu::Hard::kKind, true}},
+                    {{"num_asteroids", 50}}},
+        DamagedFile{"ATabIndentedKeyAfterAnother",
+                    "[config]\neasy=0\n\thard=1\n",
+                    {{menu::Easy::kKind, false}, {menu::Hard::kKind, true}},
+                    {{"num_asteroids", 50}}},
+        DamagedFile{"ALongCommentEndingInAKey",
+                    "[config]\n; a note long enough to wrap in any editor, about what these settings are for and "
+                    "why they were chosen, written by hand and then left for later, as notes are, until someone "
+                    "reads it again and wonders what easy=0\n",
+                    {{menu::Easy::kKind, true}},
+                    {{"num_asteroids", 10}}},
         // No box of a group on: the group sets nothing and its globals keep
         // their start values.
         DamagedFile{"NoWorldSizeOn",
@@ -155,6 +171,53 @@ TEST(SettingsFile, AFileThatCannotBeReadOrWrittenGivesTheDefaults) {
     h.run(1);
     EXPECT_EQ(h.g().num_asteroids, 50);
     EXPECT_TRUE(std::filesystem::is_directory(h.dataDir / "GameSettings.ini"));
+}
+
+TEST(SettingsFile, AFileThePlayerCannotReadIsNeverReplaced) {
+    test::HeadlessGame h;
+    const auto file = h.dataDir / "GameSettings.ini";
+    writeSettings(h, "[config]\nhard=1\neasy=0\n");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    const storage_test::PermissionsApply permissions;
+    SKIP_UNLESS_PERMISSIONS_APPLY(permissions);
+    testing::internal::CaptureStderr();
+    h.start();
+    EXPECT_TRUE(isOn(h, menu::Easy::kKind)); // the defaults
+    h.run(2);
+    menu_test::tapBox(h, menu::Vhard::kKind);
+    h.run(2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(h.g().num_asteroids, 100); // the menu goes on working
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::none);
+    EXPECT_EQ(std::filesystem::file_size(file), std::string("[config]\nhard=1\neasy=0\n").size());
+    EXPECT_NE(said.find("cannot read " + file.string()), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot read", said.find("cannot read") + 1), std::string::npos) << said; // once
+}
+
+TEST(SettingsFile, AFileDeletedWhileTheMenuIsOpenIsWrittenBackWithinAFrame) {
+    test::HeadlessGame h;
+    h.start();
+    menu_test::tapBox(h, menu::Hard::kKind);
+    h.run(1);
+    const std::string saved = readSettings(h);
+    ASSERT_EQ(configSection(saved).at("hard"), "1");
+    std::filesystem::remove(h.dataDir / "GameSettings.ini");
+    h.run(1);
+    EXPECT_EQ(readSettings(h), saved);
+}
+
+TEST(SettingsFile, AFifoInTheFilesPlaceBlocksNothing) {
+    const storage_test::Watchdog watchdog(20);
+    test::HeadlessGame h;
+    const auto file = h.dataDir / "GameSettings.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    h.start();
+    h.run(3);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(isOn(h, menu::Easy::kKind));
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_NE(said.find("it is a FIFO"), std::string::npos) << said;
 }
 
 TEST(SettingsFile, ChannelAboveRangeIsShownForOneFrame) {
@@ -198,6 +261,27 @@ TEST(SettingsFile, SettingsSurviveARestartOfTheProgram) {
     EXPECT_EQ(second.g().num_asteroids, 30);
     EXPECT_EQ(second.g().max_asteroids, 8000);
     EXPECT_EQ(second.g().obj_colour, 1);
+}
+
+// "aim" came after the other keys: a file written before it reads as off,
+// and a tap on "AIM" turns the preview on, in the file and in the game.
+TEST(SettingsFile, AnOlderFileWithoutAimReadsAsOff) {
+    test::HeadlessGame h;
+    menu_test::writeSettings(h, "[config]\neasy=0\nhard=1\nsmall=1\nblack_bkg=1\n");
+    h.start();
+    h.run(1);
+    EXPECT_FALSE(isOn(h, menu::AIM::kKind));
+    EXPECT_EQ(h.g().aim_preview, 0);
+    EXPECT_EQ(configSection(readSettings(h)).at("aim"), "0");
+    menu_test::tapBox(h, menu::AIM::kKind);
+    EXPECT_TRUE(isOn(h, menu::AIM::kKind));
+    EXPECT_EQ(h.g().aim_preview, 1);
+    h.run(1);
+    EXPECT_EQ(configSection(readSettings(h)).at("aim"), "1");
+    // Entering the menu again sets the globals up anew; the box restores it.
+    h.game.goTo(core::SceneId::MainMenu);
+    h.run(2);
+    EXPECT_EQ(h.g().aim_preview, 1);
 }
 
 TEST(SettingsFile, ReturningToTheMenuReadsTheFileAgain) {
@@ -248,7 +332,7 @@ TEST(SettingsFile, OnIosVibrateEnableIsNeitherReadNorWritten) {
     std::stringstream text;
     text << in.rdbuf();
     const auto keys = configSection(text.str());
-    EXPECT_EQ(keys.size(), 21u);
+    EXPECT_EQ(keys.size(), 22u);
     EXPECT_FALSE(keys.contains("vibrate_enable"));
     EXPECT_DOUBLE_EQ(std::stod(keys.at("vibrate")), 1);
 }

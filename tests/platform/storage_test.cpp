@@ -2,72 +2,16 @@
 // table, the manual's lines and where the data folder is.
 
 #include "platform/storage.h"
+#include "tests/platform/storage_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace storage_test;
 using platform::HighScoreRow;
 using platform::HighScoreTable;
 using platform::IniFile;
-
-// Each test gets its own empty folder, removed afterwards.
-class Storage : public ::testing::Test {
-protected:
-    void SetUp() override {
-        static int serial = 0;
-        dir = fs::temp_directory_path() /
-              ("whirligo-storage-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
-
-    static void put(const fs::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::string get(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Everything in the test's folder, so a leftover temporary shows up.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    static ino_t inode(const fs::path& path) {
-        struct stat info {};
-        EXPECT_EQ(::stat(path.c_str(), &info), 0);
-        return info.st_ino;
-    }
-    // Puts the file's time a month back, so any rewrite shows in it.
-    static fs::file_time_type age(const fs::path& path) {
-        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
-        fs::last_write_time(path, old);
-        return fs::last_write_time(path);
-    }
-
-    fs::path dir;
-};
 
 // ---------------------------------------------------------------------------
 // writeFileAtomically
@@ -104,26 +48,6 @@ TEST_F(Storage, AtomicWriteThatCannotLandLeavesWhatWasThere) {
     EXPECT_EQ(get(dir / "plain"), "kept too");
     EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "plain"}));
 }
-
-// The file-size limit makes write() fail halfway, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit lower = saved_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // get EFBIG instead of dying
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(Storage, AtomicWriteCutShortLeavesTheOldFileWhole) {
     const fs::path file = dir / "scores.json";
@@ -315,9 +239,9 @@ TEST_F(Storage, IniKeepsSectionsAndKeysInTheOrderFirstWritten) {
 }
 
 TEST_F(Storage, IniFailedSaveKeepsTheValuesAndIsReportedOncePerStreak) {
-    // A folder where the file should be: the save fails even for root.
-    const fs::path file = dir / "GameSettings.ini";
-    fs::create_directories(file / "blocker");
+    // No folder to save in: the save fails even for root.
+    const fs::path folder = dir / "not yet";
+    const fs::path file = folder / "GameSettings.ini";
     IniFile ini(file);
 
     auto frame = [&](double volume) {
@@ -340,13 +264,12 @@ TEST_F(Storage, IniFailedSaveKeepsTheValuesAndIsReportedOncePerStreak) {
     EXPECT_EQ(saves(streak), 1u) << streak;
     EXPECT_NE(streak.find(file.string()), std::string::npos) << streak;
 
-    fs::remove_all(file);
+    fs::create_directories(folder);
     EXPECT_TRUE(frame(0.6));
     EXPECT_EQ(get(file), "[audio]\nvolume=0.6\n");
 
     // A new streak is worth a new message.
-    fs::remove(file);
-    fs::create_directories(file / "blocker");
+    fs::remove_all(folder);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(frame(0.7));
     EXPECT_FALSE(frame(0.8));
@@ -403,31 +326,70 @@ TEST_F(Storage, HighScoresPersistAcrossRunsWithAnyName) {
     EXPECT_EQ(again.rows()[3].score, -2);
 }
 
-TEST_F(Storage, HighScoresFromADamagedFileStartEmptyAndLeaveItUntilTheNextScore) {
-    const char* damaged[] = {
-        "{\"scores\": [{\"name\": \"a\", \"score\": 1}",  // cut short
-        "not json at all",
-        "[{\"name\": \"a\", \"score\": 1}]",             // no "scores"
-        "{\"scores\": {\"name\": \"a\"}}",
-        "",
+// A damaged file gives what it still holds, and is kept beside the new one
+// when the next score is saved.
+TEST_F(Storage, HighScoresFromADamagedFileKeepEverySoundEntryAndTheFileBeside) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> rescued;
+    };
+    const Case cases[] = {
+        {"cut short", R"({"scores": [{"name": "a", "score": 1}, {"name": "b", "sc)", {"a"}},
+        {"not json at all", "not json at all", {}},
+        {"no \"scores\"", R"([{"name": "a", "score": 1}])", {}},
+        {"scores not a list", R"({"scores": {"name": "a"}})", {}},
+        {"empty", "", {}},
+        {"a score beyond double", R"({"scores":[{"name":"A","score":50},{"name":"B","score":1e400}]})", {"A"}},
+        {"a name that is not UTF-8", "{\"scores\":[{\"name\":\"A\",\"score\":50},{\"name\":\"B\xff\",\"score\":60}]}",
+         {"B\xEF\xBF\xBD", "A"}},
+        {"a comma missing", R"({"scores":[{"name":"A","score":50} {"name":"C","score":70}]})", {"C", "A"}},
+        {"a stray bracket", R"({"scores":[{"name":"A","score":50}},{"name":"C","score":70}]})", {"C", "A"}},
     };
     const fs::path file = dir / "highscores.json";
-    for (const char* text : damaged) {
-        SCOPED_TRACE(text);
-        put(file, text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& name : entries()) fs::remove(dir / name);
+        put(file, c.text);
         HighScoreTable table(file);
         testing::internal::CaptureStderr();
         table.load();
         const std::string message = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(table.rows().empty());
+        EXPECT_EQ(names(table), c.rescued);
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-        EXPECT_EQ(get(file), text);
+        EXPECT_EQ(get(file), c.text); // loading never writes
 
+        testing::internal::CaptureStderr();
         table.add("new", 7);
+        table.add("newer", 8); // the backup is made once
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(get(dir / "highscores.json.damaged-1"), c.text);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"highscores.json", "highscores.json.damaged-1"}));
         HighScoreTable again(file);
+        testing::internal::CaptureStderr();
         again.load();
-        EXPECT_EQ(names(again), std::vector<std::string>{"new"});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // whole now
+        std::vector<std::string> expected = c.rescued;
+        expected.insert(std::find_if(expected.begin(), expected.end(),
+                                     [](const std::string& n) { return n == "a"; }),
+                        {"newer", "new"});
+        EXPECT_EQ(names(again), expected);
     }
+}
+
+TEST_F(Storage, HighScoresKeepEveryDamagedFileUnderItsOwnName) {
+    const fs::path file = dir / "highscores.json";
+    for (int n = 1; n <= 3; ++n) {
+        put(file, "damaged " + std::to_string(n));
+        HighScoreTable table(file);
+        testing::internal::CaptureStderr();
+        table.load();
+        table.add("x", n);
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(get(dir / "highscores.json.damaged-1"), "damaged 1");
+    EXPECT_EQ(get(dir / "highscores.json.damaged-2"), "damaged 2");
+    EXPECT_EQ(get(dir / "highscores.json.damaged-3"), "damaged 3");
 }
 
 TEST_F(Storage, HighScoresSkipBadEntriesAndKeepTheBestTenOfTheFile) {
@@ -494,14 +456,16 @@ TEST_F(Storage, TextLinesOfNothingReadable) {
 
 TEST_F(Storage, DataFolderGivenByNameIsCreated) {
     const fs::path wanted = dir / "deep" / "er";
-    EXPECT_EQ(platform::dataDirectory(wanted), wanted);
+    const fs::path elsewhere = dir / "system";
+    EXPECT_EQ(platform::prepareDataFolder(wanted, elsewhere), wanted);
     EXPECT_TRUE(fs::is_directory(wanted));
-    EXPECT_EQ(platform::dataDirectory(wanted), wanted); // already there
+    EXPECT_FALSE(fs::exists(elsewhere));
+    EXPECT_EQ(platform::prepareDataFolder(wanted, std::nullopt), wanted); // already there
 
     // One that cannot be made is still the one used; saves will report it.
     put(dir / "file", "x");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::dataDirectory(dir / "file" / "sub"), dir / "file" / "sub");
+    EXPECT_EQ(platform::prepareDataFolder(dir / "file" / "sub", std::nullopt), dir / "file" / "sub");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("file"), std::string::npos);
 }
 
@@ -524,13 +488,30 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST_F(Storage, DataFolderDefaultsToTheUsersDataFolder) {
+TEST_F(Storage, DataFolderDefaultsToTheSystemsThenTheXdgFolder) {
     ScopedEnv xdg("XDG_DATA_HOME", (dir / "xdg").string());
-    const fs::path folder = platform::dataDirectory(std::nullopt);
+    EXPECT_EQ(platform::prepareDataFolder(std::nullopt, dir / "system"), dir / "system");
+    EXPECT_TRUE(fs::is_directory(dir / "system"));
+
+    const fs::path folder = platform::prepareDataFolder(std::nullopt, std::nullopt);
+    EXPECT_EQ(folder, dir / "xdg" / "whirligo");
     EXPECT_TRUE(fs::is_directory(folder));
-    const std::string inside = (dir / "xdg").string() + "/";
-    EXPECT_EQ(folder.string().rfind(inside, 0), 0u) << folder;
-    EXPECT_EQ(folder.filename(), "whirligo") << folder; // no trailing '/' to trip up joins
+
+    // A system folder that cannot be made gives way to the XDG one.
+    put(dir / "file", "x");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::prepareDataFolder(std::nullopt, dir / "file" / "sub"), folder);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(Storage, XdgDataFolderFollowsTheRule) {
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/data/home");
+        EXPECT_EQ(platform::xdgDataFolder(), fs::path("/data/home/whirligo"));
+    }
+    ScopedEnv home("HOME", "/home/player");
+    ScopedEnv relative("XDG_DATA_HOME", "relative/not/taken");
+    EXPECT_EQ(platform::xdgDataFolder(), fs::path("/home/player/.local/share/whirligo"));
 }
 
 } // namespace

@@ -52,16 +52,18 @@ TEST_F(Arena, ALaunchedBodyFallsIntoOrbitAndScoresAsItCircles) {
     // about the 43 px/s of a circular orbit there.
     drag({637, 270}, {640, 270}, 30);
     ASSERT_EQ(h.g().obj1List.size(), 1u);
-    const auto* body = h.world().find<sim::Object01_CO>(h.g().obj1List[0]);
+    const core::InstanceId id = h.g().obj1List[0];
+    const auto* body = h.world().find<sim::Object01_CO>(id);
     ASSERT_NE(body, nullptr);
     EXPECT_GT(body->velocity().x, 30);
 
     double nearest = 1e9, farthest = 0, swept = 0;
     double bearing = std::atan2(-(star->y - body->y), star->x - body->x);
     const double startScore = h.g().game_score;
-    for (int f = 0; f < 1500 && body->alive(); ++f) {
+    for (int f = 0; f < 1500; ++f) {
         h.run();
-        if (!body->alive()) break;
+        body = h.world().find<sim::Object01_CO>(id); // none once it is destroyed and swept
+        if (body == nullptr) break;
         const double d = distanceToStar(*body);
         nearest = std::min(nearest, d);
         farthest = std::max(farthest, d);
@@ -72,7 +74,7 @@ TEST_F(Arena, ALaunchedBodyFallsIntoOrbitAndScoresAsItCircles) {
         swept += step;
         bearing = now;
     }
-    ASSERT_TRUE(body->alive());
+    ASSERT_NE(body, nullptr);
     EXPECT_GT(nearest, 100);
     EXPECT_LT(farthest, 220);
     EXPECT_GT(std::abs(swept), 2 * 2 * std::numbers::pi); // two full turns
@@ -84,33 +86,35 @@ TEST_F(Arena, BodiesThatTouchWearDownIntoAsteroids) {
     h.g().selected = 0;
     drop({360, 100}); // a small planet at (3000, 3180)
     ASSERT_EQ(h.g().obj1List.size(), 1u);
-    auto* small = h.world().find<sim::Object01_CO>(h.g().obj1List[0]);
-    ASSERT_NE(small, nullptr);
-    const core::Vec2 smallAt{small->x, small->y};
+    // Ids, not pointers: a destroyed body is freed by the frame's sweep.
+    const core::InstanceId small = h.g().obj1List[0];
+    ASSERT_NE(h.world().find<sim::Object01_CO>(small), nullptr);
+    const core::Vec2 smallAt{h.world().get(small)->x, h.world().get(small)->y};
     // A heavy body thrown at it from the left.
     h.g().selected = 3;
     drag({318, 100}, {328, 100}, 10);
     ASSERT_EQ(h.g().obj4List.size(), 1u);
-    const auto* heavy = h.world().find<sim::Object04_CO>(h.g().obj4List[0]);
-    ASSERT_NE(heavy, nullptr);
+    const core::InstanceId heavy = h.g().obj4List[0];
+    ASSERT_NE(h.world().find<sim::Object04_CO>(heavy), nullptr);
     int debris = 0;
-    for (int f = 0; f < 60 && small->alive(); ++f) {
+    for (int f = 0; f < 60 && h.world().exists(small); ++f) {
         h.run();
-        if (small->alive()) continue;
+        if (h.world().exists(small)) continue;
         h.world().forEach<sim::Asteroid_CO>([&](sim::Asteroid_CO& a) {
             if (a.obj_health == 1 && std::hypot(a.x - smallAt.x, a.y - smallAt.y) < 64) ++debris;
         });
     }
-    EXPECT_FALSE(small->alive());
+    EXPECT_FALSE(h.world().exists(small));
     EXPECT_EQ(debris, 1);
-    ASSERT_TRUE(heavy->alive());
-    EXPECT_LT(heavy->obj_health, 9);
+    ASSERT_TRUE(h.world().exists(heavy));
+    EXPECT_LT(h.world().find<sim::Object04_CO>(heavy)->obj_health, 9);
 }
 
 TEST_F(Arena, AStarFedHeavyBodiesClimbsItsStagesAndBursts) {
     h.g().selected = 3;
     // Just outside the star on each side in turn (99 world pixels out).
     const core::Vec2 drops[] = {{640, 287}, {673, 320}, {640, 353}, {607, 320}};
+    const core::InstanceId starId = star->id(); // the star is freed once it bursts
     std::vector<double> stages;
     std::size_t asteroidsAtBurst = 0;
     for (const core::Vec2 at : drops) {
@@ -121,7 +125,7 @@ TEST_F(Arena, AStarFedHeavyBodiesClimbsItsStagesAndBursts) {
         ASSERT_EQ(h.g().obj4List.size(), stages.size() + 1); // launched (the star may be close)
         for (int f = 0; f < 300 && h.world().count<sim::Object04_CO>() > 0; ++f) h.run();
         ASSERT_EQ(h.world().count<sim::Object04_CO>(), 0u);
-        if (!star->alive()) {
+        if (!h.world().exists(starId)) {
             asteroidsAtBurst = h.world().count<sim::Asteroid_CO>(); // in the frame of the burst
             break;
         }
@@ -129,7 +133,7 @@ TEST_F(Arena, AStarFedHeavyBodiesClimbsItsStagesAndBursts) {
         while (h.g().ticker2 > 0.5) h.run(); // the input latch after the launch
     }
     EXPECT_EQ(stages, (std::vector<double>{2, 3, 4}));
-    EXPECT_FALSE(star->alive());
+    EXPECT_FALSE(h.world().exists(starId));
     EXPECT_TRUE(h.g().planetList.empty());
     EXPECT_GE(asteroidsAtBurst, 100u);
 }

@@ -157,9 +157,10 @@ TEST(Contact, SmallPlanetsWearDownOverTwoFrames) {
     EXPECT_EQ(a.obj_health, 0.5);
     a.onContact(b);
     EXPECT_EQ(a.obj_health, 0);
+    const core::InstanceId aId = a.id(), bId = b.id(); // the sweep frees what was destroyed
     s.run();
-    EXPECT_FALSE(a.alive());
-    EXPECT_TRUE(b.alive());
+    EXPECT_FALSE(s.world().exists(aId));
+    EXPECT_TRUE(s.world().exists(bId));
     EXPECT_EQ(s.g().ixmax, 1);
 }
 
@@ -253,12 +254,12 @@ INSTANTIATE_TEST_SUITE_P(Scenes, AsteroidHit,
 
 TEST(Contact, TouchingAsteroidsTheFirstToRunDestroysTheOther) {
     test::SimWorld s;
-    auto& first = s.make<sim::Asteroid_CO>(1000, 1000);
-    auto& second = s.make<sim::Asteroid_CO>(1000, 1010);
+    const core::InstanceId first = s.make<sim::Asteroid_CO>(1000, 1000).id();
+    const core::InstanceId second = s.make<sim::Asteroid_CO>(1000, 1010).id();
     s.run();
-    EXPECT_TRUE(first.alive());
-    EXPECT_FALSE(second.alive());
-    EXPECT_DOUBLE_EQ(first.obj_health, 9.75);
+    ASSERT_TRUE(s.world().exists(first));
+    EXPECT_FALSE(s.world().exists(second));
+    EXPECT_DOUBLE_EQ(s.world().find<sim::Asteroid_CO>(first)->obj_health, 9.75);
     EXPECT_EQ(s.g().game_score, 20);
 }
 
@@ -346,10 +347,11 @@ TEST(BodyEnd, DebrisOfABodyThatLeftTheWorldTakesTheLastXvYv) {
     auto& rock = s.make<sim::Asteroid_CO>(3000, 3000);
     rock.obj_health = 0;
     rock.setVelocity({0, -400});
-    auto& body = s.make<sim::Object02_CO>(-10, 2000); // outside the world
+    const core::InstanceId rockId = rock.id();
+    const core::InstanceId body = s.make<sim::Object02_CO>(-10, 2000).id(); // outside the world
     s.run();
-    EXPECT_FALSE(rock.alive());
-    EXPECT_FALSE(body.alive());
+    EXPECT_FALSE(s.world().exists(rockId));
+    EXPECT_FALSE(s.world().exists(body));
     const auto debris = asteroids(s.world());
     ASSERT_EQ(debris.size(), 3u);
     for (const auto* piece : debris) {
@@ -380,18 +382,19 @@ TEST(BodyEnd, CometLeavesNoDebrisAndKeepsXvYv) {
 TEST(LeavingTheWorld, BodiesAtTheEdgeAsteroidsAQuarterBeyond) {
     test::SimWorld s;
     const double w = test::SimWorld::kSize;
-    auto& out = s.make<sim::Object01_CO>(w + 1, 500);
-    auto& edge = s.make<sim::Object01_CO>(w, 600); // exactly on the edge is inside
-    auto& nearRock = s.make<sim::Asteroid_CO>(-w / 4 + 10, 500);
-    auto& farRock = s.make<sim::Asteroid_CO>(500, w + w / 4 + 10);
+    const core::InstanceId out = s.make<sim::Object01_CO>(w + 1, 500).id();
+    const core::InstanceId edge = s.make<sim::Object01_CO>(w, 600).id(); // exactly on the edge is inside
+    const core::InstanceId nearRock = s.make<sim::Asteroid_CO>(-w / 4 + 10, 500).id();
+    const core::InstanceId farRock = s.make<sim::Asteroid_CO>(500, w + w / 4 + 10).id();
     s.forgetOutputs();
     s.run();
-    EXPECT_FALSE(out.alive());
-    EXPECT_TRUE(edge.alive());
-    EXPECT_TRUE(nearRock.alive());
-    EXPECT_FALSE(farRock.alive());
-    EXPECT_EQ(farRock.asteroid_off_map, 1);
-    // The body's sound and its one piece of debris; nothing for the asteroid.
+    EXPECT_FALSE(s.world().exists(out));
+    EXPECT_TRUE(s.world().exists(edge));
+    EXPECT_TRUE(s.world().exists(nearRock));
+    EXPECT_FALSE(s.world().exists(farRock));
+    // The body's sound and its one piece of debris; nothing for the asteroid,
+    // whose asteroid_off_map (set on its way out, and freed with it) silences
+    // its destroy sound.
     ASSERT_EQ(s.h.audio.played().size(), 1u);
     EXPECT_EQ(s.h.audio.played()[0].sound, Sound::small_explosion);
     EXPECT_EQ(s.world().count<sim::Asteroid_CO>(), 2u);

@@ -102,16 +102,17 @@ TEST(Star, OneHeavyBodyTakesItStraightToStage2) {
 TEST(Star, BlackHoleBurstsOnTheSecondHeavyBody) {
     test::SimWorld s;
     auto& hole = s.make<sim::BlackHole>(4000, 4000);
+    const core::InstanceId holeId = hole.id(); // freed by the sweep once it bursts
     s.make<sim::Object04_CO>(4120, 4000); // radius 100 and 32
     s.run();
     EXPECT_EQ(density(hole), 1750000);
     EXPECT_EQ(hole.type, 4);
     s.run(5); // the heavy body's debris is swallowed too
-    ASSERT_TRUE(hole.alive());
+    ASSERT_TRUE(s.world().exists(holeId));
     ASSERT_LT(density(hole), sim::kStarBurstDensity);
     s.make<sim::Object04_CO>(3880, 4000);
     s.run();
-    EXPECT_FALSE(hole.alive());
+    EXPECT_FALSE(s.world().exists(holeId));
     EXPECT_TRUE(s.g().planetList.empty());
 }
 
@@ -273,9 +274,9 @@ INSTANTIATE_TEST_SUITE_P(Tints, Burst,
 
 TEST(Star, LeavingTheWorldBurstsAndTheAnchorStaysOutside) {
     test::SimWorld s;
-    auto& star = s.make<sim::planet01_O>(-8, 4000);
+    const core::InstanceId star = s.make<sim::planet01_O>(-8, 4000).id();
     s.run();
-    EXPECT_FALSE(star.alive());
+    EXPECT_FALSE(s.world().exists(star));
     EXPECT_TRUE(s.g().planetList.empty());
     EXPECT_EQ(s.world().count<sim::Asteroid_CO>(), 100u);
     EXPECT_EQ(s.g().gmo_posx, -8);
