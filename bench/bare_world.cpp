@@ -1,56 +1,12 @@
 #include "bench/bare_world.h"
 
-#include "core/world.h"
-#include "sim/body_kinds.h"
-#include "sim/stars.h"
-
 #include <box2d/box2d.h>
 
 #include <chrono>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace bench {
-namespace {
-
-bool isStar(core::Kind kind) {
-    return kind == sim::planet01_O::kKind || kind == sim::RedGiant::kKind || kind == sim::RedDwarf::kKind ||
-           kind == sim::WhiteDwarf::kKind || kind == sim::BlackHole::kKind;
-}
-
-struct Circle {
-    double radius = 0; // pixels
-    double density = 0;
-    double restitution = 0;
-    double friction = 0;
-    double linearDamping = 0;
-    double angularDamping = 0;
-};
-
-// The star fixture's properties besides its radius and density.
-Circle starCircle(const sim::Star& star) {
-    const double density = star.fixtureDensity(star.star_fix);
-    const double areaM2 = star.mass() / density;
-    return {.radius = std::sqrt(areaM2 / std::numbers::pi) * 32,
-            .density = density,
-            .restitution = 0,
-            .friction = 0,
-            .linearDamping = 0.1,
-            .angularDamping = 0};
-}
-
-Circle bodyCircle(const sim::BodyKindInfo& info) {
-    const platform::FixtureDef def = sim::bodyFixture(info);
-    return {.radius = info.radius,
-            .density = def.density,
-            .restitution = def.restitution,
-            .friction = def.friction,
-            .linearDamping = def.linearDamping,
-            .angularDamping = def.angularDamping};
-}
-
-} // namespace
 
 struct BareWorld::Impl {
     b2World world{b2Vec2(0, 0)};
@@ -58,50 +14,39 @@ struct BareWorld::Impl {
     int updates = 3;
     float timeStep = 1.0f / 90;
     int iterations = 20;
+    double gConst = 0.06673;
     std::vector<b2Body*> stars;
     std::vector<b2Body*> bodies; // everything that feels the stars
-    double gConst = 0.06673;
 };
 
-BareWorld::BareWorld(core::World& game, const platform::PhysicsWorldDef& def) : impl_(std::make_unique<Impl>()) {
+BareWorld::BareWorld(const BodySet& set) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
-    m.pixelsPerMetre = def.pixelsPerMetre;
-    m.updates = def.updatesPerSecond / def.framesPerSecond;
-    m.timeStep = 1.0f / static_cast<float>(def.updatesPerSecond);
-    m.iterations = def.iterations;
-    // As the adapter: forces last the whole frame, and no body sleeps.
+    m.pixelsPerMetre = set.pixelsPerMetre;
+    m.updates = set.updatesPerFrame;
+    m.timeStep = 1.0f / static_cast<float>(set.updatesPerSecond);
+    m.iterations = set.iterations;
+    m.gConst = set.gConst;
     m.world.SetAutoClearForces(false);
     m.world.SetAllowSleeping(false);
-    game.forEachInstance([&m](core::Instance& instance) {
-        if (!instance.hasBody()) return;
-        Circle circle;
-        const bool star = isStar(instance.kind());
-        if (star) {
-            circle = starCircle(static_cast<const sim::Star&>(instance));
-        } else if (const sim::BodyKindInfo* info = sim::bodyKindInfo(instance.kind()); info && info->radius > 0) {
-            circle = bodyCircle(*info);
-        } else {
-            return;
-        }
+    const double s = m.pixelsPerMetre;
+    for (const BareBody& b : set.bodies) {
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
-        const platform::Vec2 p{instance.x, instance.y};
-        bd.position.Set(static_cast<float>(p.x / m.pixelsPerMetre), static_cast<float>(p.y / m.pixelsPerMetre));
-        const platform::Vec2 v = instance.velocity();
-        bd.linearVelocity.Set(static_cast<float>(v.x / m.pixelsPerMetre), static_cast<float>(v.y / m.pixelsPerMetre));
-        bd.linearDamping = static_cast<float>(circle.linearDamping);
-        bd.angularDamping = static_cast<float>(circle.angularDamping);
+        bd.position.Set(static_cast<float>(b.x / s), static_cast<float>(b.y / s));
+        bd.linearVelocity.Set(static_cast<float>(b.vx / s), static_cast<float>(b.vy / s));
+        bd.linearDamping = static_cast<float>(b.linearDamping);
+        bd.angularDamping = static_cast<float>(b.angularDamping);
         b2Body* body = m.world.CreateBody(&bd);
         b2CircleShape shape;
-        shape.m_radius = static_cast<float>(circle.radius / m.pixelsPerMetre);
+        shape.m_radius = static_cast<float>(b.radius / s);
         b2FixtureDef fd;
         fd.shape = &shape;
-        fd.density = static_cast<float>(circle.density);
-        fd.restitution = static_cast<float>(circle.restitution);
-        fd.friction = static_cast<float>(circle.friction);
+        fd.density = static_cast<float>(b.density);
+        fd.restitution = static_cast<float>(b.restitution);
+        fd.friction = static_cast<float>(b.friction);
         body->CreateFixture(&fd);
-        (star ? m.stars : m.bodies).push_back(body);
-    });
+        (b.star ? m.stars : m.bodies).push_back(body);
+    }
 }
 
 BareWorld::~BareWorld() = default;
@@ -135,5 +80,7 @@ double BareWorld::step() {
 }
 
 std::size_t BareWorld::bodyCount() const { return static_cast<std::size_t>(impl_->world.GetBodyCount()); }
+
+double BareWorld::profiledStepMs() const { return impl_->world.GetProfile().step; }
 
 } // namespace bench

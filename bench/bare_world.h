@@ -1,33 +1,31 @@
 #pragma once
-// The same bodies as a game world, stepped by Box2D alone: the yardstick for
-// what a game frame costs on top of the physics it needs. Every body with a
-// physics body is copied (circle, density, damping, restitution, friction,
-// position, velocity); each frame the stars' pull is applied (untimed) and the
-// world takes as many updates as the scene's physics does.
+// A BodySet stepped by Box2D alone, with whichever Box2D the program links
+// (the game's build, or the packaged library in whirligo_bench_stock). Each
+// frame the stars' pull is applied (untimed) and the world takes the scene's
+// updates, as the adapter does: forces last the whole frame, nobody sleeps,
+// and every pair of bodies collides.
 
-#include "platform/physics.h"
+#include "bench/body_set.h"
 
 #include <memory>
-
-namespace core {
-class World;
-}
 
 namespace bench {
 
 class BareWorld {
 public:
-    BareWorld(core::World& game, const platform::PhysicsWorldDef& def);
+    explicit BareWorld(const BodySet& set);
     ~BareWorld();
     BareWorld(const BareWorld&) = delete;
     BareWorld& operator=(const BareWorld&) = delete;
 
     // The stars' pull on every other body, as forces held for the next step.
     void applyStarPull();
-    // One game frame of physics: updatesPerSecond / framesPerSecond updates.
-    // Returns the wall-clock seconds the updates took.
+    // One game frame of physics. Returns the wall-clock seconds it took.
     double step();
     std::size_t bodyCount() const;
+    // Box2D's own profile of the last update, in milliseconds (0 where its
+    // timers are compiled out).
+    double profiledStepMs() const;
 
 private:
     struct Impl;

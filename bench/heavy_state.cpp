@@ -9,6 +9,8 @@
 #include "sim/stars.h"
 
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <numbers>
 #include <vector>
 
@@ -19,17 +21,40 @@ using core::Game;
 using core::World;
 using platform::Vec2;
 
-constexpr double kWorld = 61440; // MASSIVE
+constexpr double kMassiveWorld = 61440; // pixels square
+constexpr double kCrazyShowerCap = 8000;
+constexpr double kMassiveAsteroids = 30; // the world-size box wins over CRAZY's 100
+constexpr double kSandboxScene = 4;
 constexpr double kPixelsPerMetre = 32;
+// Frames the menu may take before it goes to the sandbox.
+constexpr int kMenuFrames = 10;
 
-void chooseMassiveCrazy(core::GameGlobals& g) {
-    g.usert_room_width = kWorld;
-    g.usert_room_height = kWorld;
-    g.small_world = 0;
-    g.large_world = 0;
-    g.massive_world = 1;
-    g.num_asteroids = 30; // the MASSIVE box wins over CRAZY's 100
-    g.max_asteroids = 8000;
+// What the menu's boxes read: MASSIVE and CRAZY on, their siblings off. Every
+// other key is left to its default.
+void writeSettings(const Game& game) {
+    std::ofstream out(game.settingsPath(), std::ios::trunc);
+    out << "[config]\n"
+        << "easy=0\nhard=0\nVhard=1\n"
+        << "small=0\nmedium=0\nlarge=1\n";
+}
+
+// As `--scene 4`: room_select is 4 when the menu is entered, so its first
+// early update goes to the sandbox.
+bool enterSandbox(Game& game) {
+    game.setSceneEnteredHook([](Game& g, core::SceneId scene) {
+        if (scene == core::SceneId::MainMenu) g.globals().room_select = kSandboxScene;
+    });
+    game.start();
+    for (int i = 0; i < kMenuFrames && game.scene() != core::SceneId::Areana04; ++i) game.runFrame();
+    game.setSceneEnteredHook({});
+    return game.scene() == core::SceneId::Areana04;
+}
+
+bool isMassiveCrazy(Game& game) {
+    const core::GameGlobals& g = game.globals();
+    const World& world = game.world();
+    return g.massive_world == 1 && g.small_world == 0 && g.large_world == 0 && world.width == kMassiveWorld &&
+           world.height == kMassiveWorld && g.num_asteroids == kMassiveAsteroids && g.max_asteroids == kCrazyShowerCap;
 }
 
 // Stars on a grid over the world, kinds interleaved.
@@ -45,8 +70,8 @@ std::vector<core::InstanceId> placeStars(World& world, int perKind) {
     const int total = perKind * 5;
     const int columns = static_cast<int>(std::ceil(std::sqrt(total)));
     const int rows = (total + columns - 1) / columns;
-    const double dx = kWorld / columns;
-    const double dy = kWorld / rows;
+    const double dx = world.width / columns;
+    const double dy = world.height / rows;
     std::vector<core::InstanceId> stars;
     for (int i = 0; i < total; ++i) {
         const double x = dx * (i % columns + 0.5);
@@ -68,17 +93,73 @@ void orbit(core::Instance& body, const core::Instance& star, double r, double an
     body.setVelocity({-speed * std::sin(a), speed * std::cos(a)});
 }
 
+bool isStar(const core::Instance& instance) { return dynamic_cast<const sim::Star*>(&instance) != nullptr; }
+
 } // namespace
 
-void buildHeavyState(Game& game, const HeavyStateSize& size) {
-    game.start();
-    game.runFrame(); // the menu's first frame
-    core::GameGlobals& g = game.globals();
-    chooseMassiveCrazy(g);
-    g.room_select = 4;
-    game.goTo(core::SceneId::Areana04);
-    game.runFrame();
+StateCounts countState(Game& game) {
     World& world = game.world();
+    StateCounts counts;
+    for (const core::InstanceId id : game.globals().planetList)
+        if (world.exists(id)) ++counts.stars;
+    counts.asteroids = world.count<sim::Asteroid_CO>();
+    counts.bodies = world.count<sim::HasGravity_PO>() - counts.asteroids;
+    if (const platform::Physics* physics = world.physics()) {
+        counts.physicsBodies = physics->bodyCount();
+        counts.touchingPairs = physics->contacts().size();
+    }
+    return counts;
+}
+
+StateExpectation heavyStateExpectation(const HeavyStateSize& size) {
+    const std::size_t stars = 5 * static_cast<std::size_t>(size.starsPerKind);
+    return {.name = "heavy orbiting state",
+            .stars = {stars, stars},
+            .asteroids = {size.asteroids * 95 / 100, size.asteroids * 105 / 100},
+            .bodies = {size.bodies * 9 / 10, size.bodies},
+            .touchingPairs = {0, size.asteroids / 10}};
+}
+
+StateExpectation burstWaveExpectation(const HeavyStateSize& size) {
+    const std::size_t stars = 5 * static_cast<std::size_t>(size.starsPerKind);
+    const std::size_t bursting = stars / 2;
+    return {.name = "burst wave",
+            .stars = {stars - bursting, stars - bursting},
+            .asteroids = {size.asteroids * 95 / 100 + bursting * 100, size.asteroids * 105 / 100 + bursting * 100},
+            .bodies = {size.bodies * 9 / 10, size.bodies},
+            .touchingPairs = {bursting * 40, bursting * 1000}};
+}
+
+std::vector<std::string> mismatches(const StateCounts& counts, const StateExpectation& expected) {
+    std::vector<std::string> wrong;
+    auto check = [&](const char* what, std::size_t got, StateExpectation::Range range) {
+        if (got < range.low || got > range.high)
+            wrong.push_back(std::string(what) + ": " + std::to_string(got) + ", not in [" + std::to_string(range.low) +
+                            ", " + std::to_string(range.high) + "]");
+    };
+    check("stars", counts.stars, expected.stars);
+    check("asteroids", counts.asteroids, expected.asteroids);
+    check("bodies", counts.bodies, expected.bodies);
+    check("touching pairs", counts.touchingPairs, expected.touchingPairs);
+    const std::size_t all = counts.stars + counts.asteroids + counts.bodies;
+    if (counts.physicsBodies != all)
+        wrong.push_back("physics bodies: " + std::to_string(counts.physicsBodies) +
+                        ", not stars + asteroids + bodies (" + std::to_string(all) + ")");
+    return wrong;
+}
+
+bool buildHeavyState(Game& game, const HeavyStateSize& size) {
+    writeSettings(game);
+    if (!enterSandbox(game)) {
+        std::cerr << "heavy state: the menu did not go to the sandbox\n";
+        return false;
+    }
+    if (!isMassiveCrazy(game)) {
+        std::cerr << "heavy state: the sandbox was not entered in a MASSIVE world on CRAZY\n";
+        return false;
+    }
+    World& world = game.world();
+    core::GameGlobals& g = game.globals();
 
     const std::vector<core::InstanceId> stars = placeStars(world, size.starsPerKind);
     // The end of placement: the director and the asteroid field, whose belts
@@ -113,6 +194,22 @@ void buildHeavyState(Game& game, const HeavyStateSize& size) {
         asteroid.obj_health = 1;
         orbit(asteroid, randomStar(), random.randomRange(300, 3600), random.randomRange(0, 360), g.G_Const);
     }
+    for (int i = 0; i < size.warmUpFrames; ++i) game.runFrame();
+    return true;
+}
+
+std::size_t primeBurstWave(Game& game) {
+    World& world = game.world();
+    std::size_t primed = 0;
+    const core::IdList stars = game.globals().planetList;
+    for (std::size_t i = 0; i < stars.size(); i += 2) {
+        core::Instance* instance = world.get(stars[i]);
+        if (instance == nullptr || !isStar(*instance)) continue;
+        auto& star = static_cast<sim::Star&>(*instance);
+        star.setFixtureDensity(star.star_fix, sim::kStarBurstDensity);
+        ++primed;
+    }
+    return primed;
 }
 
 } // namespace bench

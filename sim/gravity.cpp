@@ -47,7 +47,7 @@ core::Vec2 pullComponents(const std::array<double, 2>& pull) {
 }
 
 std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {
-    const GravitySources& sources = GravitySources::of(body.world());
+    GravitySources& sources = GravitySources::of(body.world());
     if (sources.noLists()) return std::nullopt;
     const double mass = body.mass();
     const core::Vec2 at = body.centreOfMass();

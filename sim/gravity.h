@@ -37,9 +37,10 @@ core::Vec2 pullComponents(const std::array<double, 2>& pull);
 // itself are skipped but keep their list positions (scoring slots).
 // Returns the force applied (screen axes), or nothing when none was.
 //
-// The sum runs over plain arrays of every source (GravitySources) in a
-// vectorised loop; it gives the pull GravityAB gives, to within the round-off
-// of a sum taken in a few interleaved parts.
+// The sum runs over plain arrays of every source (GravitySources), one term
+// at a time in the sources' order; each term is the pull GravityAB gives, to
+// within its round-off. The sums of a late update are taken ahead on the
+// world's threads (see GravitySources), bit for bit the same as one by one.
 std::optional<core::Vec2> gravityStep(HasGravity_PO& body);
 
 } // namespace sim

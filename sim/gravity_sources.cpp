@@ -17,9 +17,25 @@ constexpr std::array<IdList GameGlobals::*, 6> kSourceLists{
     &GameGlobals::obj3List,   &GameGlobals::obj4List, &GameGlobals::obj5List,
 };
 
+// Bodies per task handed to the pool: enough to keep a task's overhead small,
+// few enough to share the work out evenly.
+constexpr std::size_t kBodiesPerTask = 64;
+
 } // namespace
 
-const GravitySources& GravitySources::of(core::World& world) {
+void setGravityOptions(core::World& world, const GravityOptions& options) {
+    world.scratch<GravitySources>().setOptions(options);
+}
+
+GravityOptions gravityOptions(core::World& world) { return world.scratch<GravitySources>().options(); }
+
+void GravitySources::setOptions(const GravityOptions& options) {
+    options_ = options;
+    options_.threads = std::max(1u, options_.threads);
+    if (pool_ && pool_->threads() != options_.threads) pool_.reset();
+}
+
+GravitySources& GravitySources::of(core::World& world) {
     GravitySources& sources = world.scratch<GravitySources>();
     const bool keep = world.phase() == core::Phase::LateUpdate;
     if (keep && sources.valid_ && sources.current(world)) return sources;
@@ -29,12 +45,19 @@ const GravitySources& GravitySources::of(core::World& world) {
     return sources;
 }
 
-bool GravitySources::current(const core::World& world) const {
-    if (key_.frame != world.frame() || key_.destructions != world.destructions()) return false;
+bool GravitySources::current(const core::World& world) {
+    if (key_.frame != world.frame()) return false;
     const GameGlobals& g = world.game().globals();
     for (std::size_t l = 0; l < kSourceLists.size(); ++l) {
         const IdList& list = g.*kSourceLists[l];
         if (key_.sizes[l] != list.size() || key_.data[l] != list.data()) return false;
+    }
+    if (key_.destructions != world.destructions()) {
+        // Something died since: only a source's death matters. (Destroyed
+        // instances stay in memory until the end of the frame.)
+        for (const core::Instance* source : instances_)
+            if (!source->alive()) return false;
+        key_.destructions = world.destructions();
     }
     return true;
 }
@@ -52,12 +75,14 @@ GravitySources::Key GravitySources::keyOf(const core::World& world) {
 
 void GravitySources::rebuild(const core::World& world) {
     const GameGlobals& g = world.game().globals();
+    ++epoch_;
+    summedAhead_ = false;
     x_.clear();
     y_.clear();
     m_.clear();
+    id_.clear();
     instances_.clear();
     centres_.clear();
-    bodyIndex_.clear();
     noLists_ = true;
     for (auto list : kSourceLists) noLists_ = noLists_ && (g.*list).empty();
 
@@ -68,6 +93,7 @@ void GravitySources::rebuild(const core::World& world) {
         x_.push_back(c.x);
         y_.push_back(c.y);
         m_.push_back(source.mass());
+        id_.push_back(source.id().raw());
         instances_.push_back(&source);
         return static_cast<std::uint32_t>(x_.size() - 1);
     };
@@ -83,32 +109,81 @@ void GravitySources::rebuild(const core::World& world) {
             const core::Instance* body = world.get(list[p]);
             if (body == nullptr) continue;
             const std::uint32_t index = add(*body);
-            bodyIndex_.emplace_back(list[p].raw(), index);
             if (l >= 3) centres_.push_back({index, base[l] + p, true});
         }
     }
-    std::sort(bodyIndex_.begin(), bodyIndex_.end());
 }
 
-PullSum GravitySources::pullOn(const HasGravity_PO& body, double mass, core::Vec2 at) const {
+PullSum GravitySources::pullOn(HasGravity_PO& body, double mass, core::Vec2 at) {
     const double gm1 = body.g().G_Const * mass;
-    PullSum total;
-    auto addRange = [&](std::size_t from, std::size_t to) {
-        if (to <= from) return;
-        const PullSum part = sumPulls(x_.data() + from, y_.data() + from, m_.data() + from, to - from, gm1, at.x, at.y);
-        total.x += part.x;
-        total.y += part.y;
-    };
-    // The body's own entries (there is at most one in practice) split the range.
-    const auto own = std::equal_range(bodyIndex_.begin(), bodyIndex_.end(), std::pair{body.id().raw(), std::uint32_t{0}},
-                                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::size_t from = 0;
-    for (auto it = own.first; it != own.second; ++it) {
-        addRange(from, it->second);
-        from = it->second + 1;
+    const std::uint64_t self = body.id().raw();
+    const std::size_t slot = body.id().index();
+    if (valid_ && !summedAhead_) sumAhead(body);
+    if (slot < ahead_.size()) {
+        const Ahead& a = ahead_[slot];
+        if (a.epoch == epoch_ && a.id == self && a.mass == mass && a.x == at.x && a.y == at.y) return a.sum;
     }
-    addRange(from, x_.size());
-    return total;
+    PullSum sum;
+    sumPulls(arrays(), {&at.x, &at.y, &gm1, &self, &sum.x, &sum.y, 1}, options_.path);
+    return sum;
+}
+
+std::optional<PullSum> GravitySources::summedAhead(const HasGravity_PO& body) const {
+    const std::size_t slot = body.id().index();
+    if (slot >= ahead_.size() || ahead_[slot].id != body.id().raw() || ahead_[slot].epoch != epoch_ ||
+        key_.frame != body.world().frame())
+        return std::nullopt;
+    return ahead_[slot].sum;
+}
+
+void GravitySources::sumAhead(HasGravity_PO& first) {
+    summedAhead_ = true;
+    batchBodies_.clear();
+    bool started = false;
+    first.world().forEach<HasGravity_PO>([&](HasGravity_PO& body) {
+        started = started || &body == &first;
+        if (started) batchBodies_.push_back(&body);
+    });
+    const std::size_t n = batchBodies_.size();
+    for (std::vector<double>* v : {&bx_, &by_, &bmass_, &bgm1_, &bfx_, &bfy_}) v->resize(n);
+    bself_.resize(n);
+    const double gConst = first.g().G_Const;
+    // The bodies are read here, on the calling thread, not on the pool's: each
+    // body's own step reads them again at once and then finds them in this
+    // core's cache (read on the pool, the late update took half as long again).
+    for (std::size_t i = 0; i < n; ++i) {
+        const HasGravity_PO& body = *batchBodies_[i];
+        const core::Vec2 at = body.centreOfMass();
+        bx_[i] = at.x;
+        by_[i] = at.y;
+        bmass_[i] = body.mass();
+        bgm1_[i] = gConst * bmass_[i];
+        bself_[i] = body.id().raw();
+    }
+    sumBatch(n, [&](std::size_t from, std::size_t to) {
+        sumPulls(arrays(),
+                 {bx_.data() + from, by_.data() + from, bgm1_.data() + from, bself_.data() + from, bfx_.data() + from,
+                  bfy_.data() + from, to - from},
+                 options_.path);
+    });
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t slot = core::InstanceId{bself_[i]}.index();
+        if (slot >= ahead_.size()) ahead_.resize(slot + 1);
+        ahead_[slot] = {epoch_, bself_[i], bmass_[i], bx_[i], by_[i], {bfx_[i], bfy_[i]}};
+    }
+}
+
+void GravitySources::sumBatch(std::size_t bodies, const std::function<void(std::size_t, std::size_t)>& part) {
+    const std::size_t tasks = (bodies + kBodiesPerTask - 1) / kBodiesPerTask;
+    if (options_.threads == 1 || bodies * x_.size() < options_.parallelFrom || tasks < 2) {
+        part(0, bodies);
+        return;
+    }
+    if (!pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
+    pool_->run(tasks, [&](std::size_t t) {
+        const std::size_t from = t * kBodiesPerTask;
+        part(from, std::min(from + kBodiesPerTask, bodies));
+    });
 }
 
 } // namespace sim

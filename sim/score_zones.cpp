@@ -5,6 +5,8 @@
 #include "sim/has_gravity.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 
 namespace sim {
 namespace {
@@ -23,6 +25,30 @@ constexpr std::array<Multiplier, 4> kMultipliers{{
 constexpr double kDefaultMultiplier = 1;
 
 constexpr double kQuarter = 0.25;
+
+// Where one offset from the body to the centre is more than this many times
+// the other, both are far from 0 on the scale of the bearing's round-off, so
+// their signs alone tell the quadrant, as the bearing would.
+constexpr double kClearOfTheAxes = 1e-9;
+
+// The bearing from the body to the centre (degrees, counter-clockwise on the
+// screen, in [0, 360)) as far as the quadrant checks can tell it apart: the
+// middle of its quadrant when the offsets' signs decide it (no atan2), else
+// the bearing itself. Only a bearing on or within round-off of an axis (0, 90,
+// 180, 270), or coincident centres, or offsets that are not finite, take the
+// atan2; there a rounded bearing may land exactly on the boundary, and the
+// checks treat a bearing of exactly 90, 180 or 270 apart.
+double zoneBearing(core::Vec2 body, core::Vec2 centre) {
+    const double across = centre.x - body.x;    // to the right
+    const double up = -(centre.y - body.y);      // up the screen
+    const double a = std::fabs(across);
+    const double u = std::fabs(up);
+    if (a > kClearOfTheAxes * u && u > kClearOfTheAxes * a && a <= DBL_MAX && u <= DBL_MAX) {
+        if (up > 0) return across > 0 ? 45 : 135;
+        return across < 0 ? 225 : 315;
+    }
+    return core::pointDirection(body, centre);
+}
 
 } // namespace
 
@@ -47,7 +73,7 @@ void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCen
     double& f3 = sectors[first + 2];
     double& f4 = sectors[first + 3];
 
-    const double theta = core::pointDirection(bodyCentre, centreCentre);
+    const double theta = zoneBearing(bodyCentre, centreCentre);
     double& score = body.g().game_score;
     // A bearing exactly on 90, 180 or 270 leaves the flag of the quadrant
     // below it as it was.

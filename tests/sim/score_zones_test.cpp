@@ -1,6 +1,7 @@
 // Score zones: a quarter point times the multiplier for each new quadrant of
 // the bearing to a centre; the boundaries, the slots and their flags.
 
+#include "core/geometry.h"
 #include "sim/score_zones.h"
 #include "sim/bodies.h"
 #include "sim/gravity.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -158,6 +160,69 @@ TEST(ZonesAndBodies, ExtraLargePlanetsShareTheHeavyBodiesSlots) {
     sim::gravityStep(probe);
     EXPECT_EQ(probe.sectors, (std::vector<double>{0, 1, 0, 0, 1, 0, 0, 0}));
     EXPECT_EQ(s.g().game_score, 0.5);
+}
+
+// ---- the quadrant without atan2 ----
+
+// The check as the rules state it, on the bearing itself (atan2): the oracle
+// for the sign tests that stand in for it away from the axes.
+struct Flags {
+    std::array<double, 4> f;
+    double score;
+};
+Flags byBearing(Flags in, double theta) {
+    auto& [f1, f2, f3, f4] = in.f;
+    if (theta >= 0 && theta < 90 && f1 == 0) { in.score += 0.25; f1 = 1; } else if (theta > 90) f1 = 0;
+    if (theta >= 90 && theta < 180 && f2 == 0) { in.score += 0.25; f2 = 1; } else if (theta < 90 || theta > 180) f2 = 0;
+    if (theta >= 180 && theta < 270 && f3 == 0) {
+        in.score += 0.25;
+        f3 = 1;
+    } else if (theta < 180 || theta > 270)
+        f3 = 0;
+    if (theta >= 270 && theta < 360 && f4 == 0) { in.score += 0.25; f4 = 1; } else if (theta < 270) f4 = 0;
+    return in;
+}
+
+TEST_F(Zones, OnAndNearEveryAxisTheQuadrantIsTheBearings) {
+    // Offsets off an axis, relative to the distance along it: exactly on it,
+    // within the bearing's round-off of it, around the point where the sign
+    // tests take over, and clearly off it; on both sides.
+    const double nearAxis[] = {0, 1e-300, 1e-20, 1e-17, 1e-16, 1e-15, 1e-12, 0.999e-9, 1.001e-9, 1e-6, 1e-3};
+    const std::array<double, 4> starts[] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {1, 0, 1, 0}, {0, 1, 0, 1}};
+    int checks = 0;
+    for (const double distance : {300.0, 1e-3, 6e4}) {
+        for (int axis = 0; axis < 4; ++axis) {
+            // The centre seen along the axis at 0, 90, 180, 270 degrees.
+            const double along[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+            const double across[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+            for (const double off : nearAxis) {
+                for (const double side : {1.0, -1.0}) {
+                    const core::Vec2 body{4000, 4000};
+                    const core::Vec2 centre{body.x + distance * (along[axis][0] + side * off * across[axis][0]),
+                                            body.y + distance * (along[axis][1] + side * off * across[axis][1])};
+                    for (const auto& start : starts) {
+                        probe.sectors.assign(start.begin(), start.end());
+                        s.g().game_score = 0;
+                        sim::ScoreZones(probe, body, centre, 0, 0);
+                        const Flags expected = byBearing({start, 0}, core::pointDirection(body, centre));
+                        SCOPED_TRACE(testing::Message() << "axis " << 90 * axis << ", off " << side * off << ", at "
+                                                        << distance << ", start " << start[0] << start[1] << start[2]
+                                                        << start[3]);
+                        ASSERT_EQ(flags(), std::vector<double>(expected.f.begin(), expected.f.end()));
+                        ASSERT_EQ(score(), expected.score);
+                        ++checks;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checks, 3 * 4 * 11 * 2 * 4);
+}
+
+TEST_F(Zones, CoincidentCentresCountAsBearingZero) {
+    sim::ScoreZones(probe, {500, 500}, {500, 500}, 0, 0);
+    EXPECT_EQ(flags(), (std::vector<double>{1, 0, 0, 0}));
+    EXPECT_EQ(score(), 0.25);
 }
 
 } // namespace

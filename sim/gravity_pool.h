@@ -1,0 +1,58 @@
+#pragma once
+// A small fork-join pool for the gravity sums: run(tasks, work) calls
+// work(t) once for every t in [0, tasks), spread over the pool's threads and
+// the calling thread, and returns when all are done. Owned by whoever owns the
+// sums (the world's GravitySources), never shared between games; its threads
+// start on the first run that needs them and end with the pool.
+//
+// Which thread runs which task is left to chance, so a task must write only
+// what is its own; the gravity sums are, body by body.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class GravityPool {
+public:
+    // `threads` counts the calling thread; 1 runs everything on the caller.
+    explicit GravityPool(unsigned threads);
+    ~GravityPool();
+    GravityPool(const GravityPool&) = delete;
+    GravityPool& operator=(const GravityPool&) = delete;
+
+    unsigned threads() const { return threads_; }
+    void run(std::size_t tasks, const std::function<void(std::size_t)>& work);
+
+private:
+    void start();
+    void workerLoop();
+    // Takes tasks of the current run until none are left; returns how many.
+    std::size_t drain(const std::function<void(std::size_t)>& work, std::size_t tasks);
+
+    const unsigned threads_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    // The current run, set and cleared by run() under the mutex.
+    const std::function<void(std::size_t)>* work_ = nullptr;
+    std::size_t tasks_ = 0;
+    std::uint64_t round_ = 0; // bumped for every run, so workers see new work
+    unsigned active_ = 0;     // workers inside the current run
+    std::size_t finished_ = 0; // tasks done in it (under the mutex)
+    std::atomic<std::size_t> next_{0}; // the next task to hand out
+    bool stopping_ = false;
+};
+
+// The number of threads the gravity sums use by default: the machine's cores,
+// at most 8 (a phone has 4 to 8).
+unsigned defaultGravityThreads();
+
+} // namespace sim
