@@ -19,6 +19,10 @@ fs::path programFolder() {
 } // namespace
 
 fs::path assetsDirectory() {
+#ifdef WHIRLIGO_ASSETS_DIR
+    // The browser build packs the assets at a fixed place of its own.
+    return WHIRLIGO_ASSETS_DIR;
+#endif
     const fs::path home = programFolder();
     for (const fs::path& candidate : {home / "assets", home / ".." / "share" / "whirligo" / "assets"}) {
         std::error_code ec;

@@ -21,6 +21,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Renames `from` to `to` unless `to` exists (errno EEXIST then).
+bool renameNoReplace(const char* from, const char* to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
+#else
+    // Without renameat2 (the browser's file system): nothing else renames
+    // into the data folder while the game runs.
+    if (::access(to, F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from, to) == 0;
+#endif
+}
+
 constexpr const char* kTag = "whirligo: ";
 // Backups beyond this many are not made: something keeps damaging the file.
 constexpr int kMaxBackups = 100;
@@ -124,7 +139,7 @@ bool HighScoreTable::keepDamagedFile(std::string& why) {
         if (errno == EEXIST) continue;
         // No hard links on this file system: move it aside, never over
         // another backup.
-        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE) == 0) {
+        if (renameNoReplace(path_.c_str(), backup.c_str())) {
             std::cerr << kTag << "the damaged high scores are kept as " << backup.string() << "\n";
             return true;
         }

@@ -29,10 +29,12 @@ fs.mkdirSync(shotsDir, { recursive: true });
 const width = 844;
 const height = 390;
 const scale = 2;
-// Where the menu's buttons are, in the units of a 1280-wide window (see
-// tests/e2e/main_menu_window.sh): the menu's overlay is as wide as the window
-// and as tall as the window's shape makes it, so one factor scales both axes.
-const menuScale = width / 1280;
+// Where the menu's buttons are, in the units of its 1280 x 720 design (see
+// tests/e2e/main_menu_window.sh). The menu's view holds the whole design: on
+// a screen wider than 16:9, such as this one, its height is the design's and
+// its width follows the screen; otherwise its width is the design's. Either
+// way one factor scales both axes.
+const menuScale = width / height > 1280 / 720 ? height / 720 : width / 1280;
 const hardButton = { x: 110, y: 360 };
 const soundButton = { x: 237, y: 272 };
 const crazyButton = { x: 110, y: 400 };
