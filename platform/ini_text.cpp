@@ -1,11 +1,24 @@
 #include "platform/ini_text.h"
 
+// Plain bytes in and out: no wide-character build, so no converter library.
+// Debian's header keeps the templates' bodies behind SI_IMPLEMENTATION (its
+// prebuilt library, which pulls in ICU, holds them otherwise): they are
+// compiled here, in the one file that uses them, so that the sanitizer and
+// fuzz builds see into the parser too.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
 #include <algorithm>
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n\f\v";
+// Case matters in section and key names, as it does to the game that looks
+// them up.
+using Ini = CSimpleIniCaseA;
+
+constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view text) {
@@ -19,7 +32,7 @@ std::string_view trimmed(std::string_view text) {
 // ';' inside a word (an address "a;b") is part of the value.
 std::string_view withoutComment(std::string_view value) {
     for (std::size_t i = 1; i < value.size(); ++i)
-        if (value[i] == ';' && (value[i - 1] == ' ' || value[i - 1] == '\t')) return value.substr(0, i);
+        if (value[i] == ';' && (value[i - 1] == ' ' || value[i - 1] == '\t')) return trimmed(value.substr(0, i));
     return value;
 }
 
@@ -33,66 +46,85 @@ std::string_view nextLine(std::string_view text, std::size_t& at) {
     return line;
 }
 
-template <typename Pairs>
-auto findByName(Pairs& pairs, std::string_view name) {
-    return std::find_if(pairs.begin(), pairs.end(), [&](const auto& pair) { return pair.first == name; });
+// Whether the library reads the (trimmed) line as a blank, a comment, a
+// heading with a name or a key with "=". A NUL byte would end its text.
+bool understood(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos) return false;
+    if (line.empty() || line.front() == ';' || line.front() == '#') return true;
+    if (line.front() == '[') {
+        const std::size_t close = line.find(']');
+        return close != std::string_view::npos && !trimmed(line.substr(1, close - 1)).empty();
+    }
+    const std::size_t split = line.find('=');
+    return split != std::string_view::npos && split > 0;
+}
+
+// The lines the library is given: byte-order marks at a line's start (of the
+// file, or of a file pasted into it) taken off, and the lines it would not
+// understand left blank, so that "[]" does not move the keys below it and a
+// NUL does not end the file. Their numbers go to `badLines`.
+std::string understoodLines(std::string_view text, std::vector<int>& badLines) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    int number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::string_view line = trimmed(nextLine(text, at));
+        while (line.starts_with(kByteOrderMark)) line = trimmed(line.substr(kByteOrderMark.size()));
+        ++number;
+        if (understood(line))
+            out.append(line);
+        else
+            badLines.push_back(number);
+        out.push_back('\n');
+    }
+    return out;
+}
+
+// The library's entries in the order they were read.
+template <typename Names>
+Names inLoadOrder(Names names) {
+    names.sort(typename Ini::Entry::LoadOrder());
+    return names;
 }
 
 } // namespace
 
 IniText parseIni(std::string_view text) {
     IniText ini;
-    std::string section;
-    int number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::string_view line = trimmed(nextLine(text, at));
-        // An editor's byte-order mark, at the start of the file or of a file
-        // pasted into it, is as invisible as a blank.
-        while (line.starts_with(kByteOrderMark)) line = trimmed(line.substr(kByteOrderMark.size()));
-        ++number;
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
-            const std::size_t close = line.find(']');
-            const std::string_view name = close == std::string_view::npos ? std::string_view{}
-                                                                          : trimmed(line.substr(1, close - 1));
-            if (name.empty()) {
-                ini.badLines.push_back(number);
-                continue;
-            }
-            section = name; // what follows "]" on the line is a comment
-            continue;
-        }
-        const std::size_t split = line.find_first_of("=:");
-        const std::string_view key = split == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, split));
-        if (key.empty()) {
-            ini.badLines.push_back(number);
-            continue;
-        }
-        const std::string_view value = trimmed(withoutComment(trimmed(line.substr(split + 1))));
-        auto s = findByName(ini.sections, section);
-        if (s == ini.sections.end()) s = ini.sections.insert(ini.sections.end(), {section, {}});
-        auto k = findByName(s->second, key);
-        if (k == s->second.end())
-            s->second.emplace_back(key, value);
-        else
-            k->second = value;
+    Ini file;
+    file.SetUnicode(false);
+    file.SetMultiKey(false); // a key given again replaces the value in its first place
+    file.SetMultiLine(false);
+    file.SetQuotes(false);
+    file.LoadData(understoodLines(text, ini.badLines));
+
+    Ini::TNamesDepend sections;
+    file.GetAllSections(sections);
+    for (const auto& section : inLoadOrder(sections)) {
+        Ini::TNamesDepend keys;
+        file.GetAllKeys(section.pItem, keys);
+        if (keys.empty()) continue;
+        IniText::Keys& read = ini.sections.emplace_back(section.pItem, IniText::Keys{}).second;
+        for (const auto& key : inLoadOrder(keys))
+            read.emplace_back(key.pItem, withoutComment(file.GetValue(section.pItem, key.pItem, "")));
     }
     return ini;
 }
 
 std::string renderIni(const std::vector<std::pair<std::string, IniText::Keys>>& sections) {
+    Ini file;
+    file.SetUnicode(false);
+    file.SetMultiKey(false);
+    file.SetMultiLine(false);
+    file.SetQuotes(false);
+    file.SetSpaces(false); // "key=value", as a person types it
+    for (const auto& [section, keys] : sections)
+        for (const auto& [key, value] : keys) file.SetValue(section.c_str(), key.c_str(), value.c_str());
     std::string out;
-    auto renderKeys = [&](const IniText::Keys& keys) {
-        for (const auto& [key, value] : keys) out.append(key).append("=").append(value).append("\n");
-    };
-    // Keys outside any section must come before the first heading to read
-    // back where they were.
-    if (const auto loose = findByName(sections, ""); loose != sections.end()) renderKeys(loose->second);
-    for (const auto& [section, keys] : sections) {
-        if (section.empty() || keys.empty()) continue;
-        out.append("[").append(section).append("]\n");
-        renderKeys(keys);
-    }
+    file.Save(out);
+    // The library sets headings apart with blank lines; the file is kept
+    // compact. No key or value holds a line break, so every "\n\n" is one.
+    out.erase(std::unique(out.begin(), out.end(), [](char a, char b) { return a == '\n' && b == '\n'; }), out.end());
     return out;
 }
 

@@ -8,8 +8,13 @@
 // Indented lines are keys like any other (they do not continue the line
 // before), a line may be of any length, lines end in "\n", "\r\n" or
 // "\r", and an editor's byte-order mark at a line's start counts as a
-// blank. A line that is none of these is not understood; its number is kept
-// for the caller to report, and the rest of the file is read all the same.
+// blank. Only "=" separates a key from its value. A line that is none of
+// these (or holds a NUL byte) is not understood; its number is kept for the
+// caller to report, and the rest of the file is read all the same.
+//
+// The reading and writing are SimpleIni's (case-sensitive names, no quotes,
+// no multi-line values); the inline comments and the lines not understood
+// are this file's.
 
 #include <string>
 #include <string_view>
@@ -20,9 +25,10 @@ namespace platform {
 
 struct IniText {
     using Keys = std::vector<std::pair<std::string, std::string>>;
-    // Sections in the order of their first key; "" holds the keys above the
-    // first heading. A key given twice keeps its first place and its last
-    // value (a hand edit appended at the end wins).
+    // Sections in the order of their first heading, each with a key; ""
+    // holds the keys above the first heading and comes first. A key given
+    // twice keeps its first place and its last value (a hand edit appended at
+    // the end wins).
     std::vector<std::pair<std::string, Keys>> sections;
     std::vector<int> badLines; // numbers (from 1) of the lines not understood
 };

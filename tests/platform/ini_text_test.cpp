@@ -43,7 +43,10 @@ TEST(IniText, ReadsAsAPersonMeansIt) {
         {"a byte-order mark of a file pasted in", "[config]\na=1\n\xEF\xBB\xBF b=2\n",
          {{"config", {{"a", "1"}, {"b", "2"}}}}, {}},
         {"keys before any heading", "a=1\n[s]\nb=2\n", {{"", {{"a", "1"}}}, {"s", {{"b", "2"}}}}, {}},
-        {"a colon separates too", "[s]\nurl: https://example.org/x=1\n", {{"s", {{"url", "https://example.org/x=1"}}}}, {}},
+        {"only \"=\" separates", "[s]\nurl: https://example.org/x=1\n", {{"s", {{"url: https://example.org/x", "1"}}}}, {}},
+        {"names are case-sensitive", "[s]\nEasy=1\neasy=0\n[S]\nk=2\n", {{"s", {{"Easy", "1"}, {"easy", "0"}}}, {"S", {{"k", "2"}}}}, {}},
+        {"a NUL byte spoils its line only", std::string("[s]\na=1\nb=x\0y\nc=3\n", 18),
+         {{"s", {{"a", "1"}, {"c", "3"}}}}, {3}},
         {"the last value wins", "[s]\na=1\nb=2\na=3\n", {{"s", {{"a", "3"}, {"b", "2"}}}}, {}},
         {"what is not understood", "[s]\nno value here\n=5\n[]\n[open\nok=1\n", {{"s", {{"ok", "1"}}}}, {2, 3, 4, 5}},
     };
@@ -58,6 +61,11 @@ TEST(IniText, ReadsAsAPersonMeansIt) {
 TEST(IniText, ATwiceGivenKeyKeepsItsFirstPlace) {
     const platform::IniText ini = parseIni("[s]\nz=1\na=2\nz=3\n[t]\nk=1\n[s]\nm=4\n");
     EXPECT_EQ(platform::renderIni(ini.sections), "[s]\nz=3\na=2\nm=4\n[t]\nk=1\n");
+}
+
+TEST(IniText, SectionsComeInTheOrderOfTheirFirstHeading) {
+    const platform::IniText ini = parseIni("[a]\n[b]\nk=1\n[a]\nj=2\n[c]\n");
+    EXPECT_EQ(platform::renderIni(ini.sections), "[a]\nj=2\n[b]\nk=1\n");
 }
 
 TEST(IniText, WhatIsRenderedReadsBackTheSame) {
