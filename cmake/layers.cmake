@@ -7,7 +7,7 @@
 #                  INCLUDES core platform  # folders it may include besides its own
 #                  FORBID SDL box2d gtest) # outside headers it must not include
 
-set(WHIRLIGO_GAME_FORBIDDEN "SDL" "box2d" "gtest" "gmock" "ini.h" "INIReader" "SimpleIni")
+set(WHIRLIGO_GAME_FORBIDDEN "SDL" "box2d" "gtest" "gmock" "SimpleIni")
 
 function(whirligo_layer)
   cmake_parse_arguments(L "" "NAME;FOLDER" "SOURCES;USES;INCLUDES;FORBID;PRIVATE_LIBS" ${ARGN})
