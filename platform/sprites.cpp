@@ -61,10 +61,13 @@ constexpr std::array<SpriteInfo, static_cast<std::size_t>(S::Count)> table{{
     {S::Button_WhiteDwarf_S, "button_white_dwarf", 32, 32, 1, 0, 0},
     {S::Button_BlackHole_S, "button_black_hole", 32, 32, 1, 0, 0},
     {S::StartButton_S, "start_button", 120, 48, 1, 0, 0},
-    {S::Def_ControllerBar_S, "def_controller_bar", 32, 256, 2, 0, 0},
-    {S::Def_ControllerPad_S, "def_controller_pad", 48, 24, 2, 0, 0},
-    {S::DeflectorRed_S, "deflector_red", 64, 16, 1, 32, 8},
-    {S::DeflectorGreen_S, "deflector_green", 64, 16, 1, 32, 8},
+    // The deflector arena's slider bars run along the overlay's bottom; a knob
+    // is drawn about its x, straddling its bar.
+    {S::Def_ControllerBar_S, "def_controller_bar", 250, 16, 2, 0, 0},
+    {S::Def_ControllerPad_S, "def_controller_pad", 24, 32, 2, 12, 8},
+    // The paddles: a slab drawn diagonally in a square, about its centre.
+    {S::DeflectorRed_S, "deflector_red", 208, 208, 1, 104, 104},
+    {S::DeflectorGreen_S, "deflector_green", 208, 208, 1, 104, 104},
     {S::Drop_on, "drop_on", 32, 32, 2, 0, 0},
     {S::Drop_off, "drop_off", 32, 32, 2, 0, 0},
     {S::MenuBackground_S, "menu_background", 1680, 1024, 1, 0, 0},

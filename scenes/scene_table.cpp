@@ -6,6 +6,7 @@
 #include "core/game_over_anchor.h"
 #include "core/globals_kind.h"
 #include "core/world.h"
+#include "deflector/deflector_control.h"
 #include "director/runtime_data_manager.h"
 #include "hud/draw_gui.h"
 #include "menu/game_description.h"
@@ -14,6 +15,7 @@
 #include "menu/manual.h"
 #include "menu/menu_button.h"
 #include "menu/menu_view.h"
+#include "sandbox/config_ctrl.h"
 #include "sim/asteroid_field.h"
 #include "sim/bodies.h"
 #include "sim/commet.h"
@@ -183,11 +185,12 @@ void setUpAreana03(World& world) {
     const double h = world.height;
     setArenaView(world, 0.5, {w / 4, h / 4 + h / 8});
     setArenaBackground(world, platform::kBlack, 0.4);
-    world.create<sim::planet01_O>(w / 2, h / 2);
+    const sim::planet01_O& star = world.create<sim::planet01_O>(w / 2, h / 2);
     createDirector(world, kDeflectorArenaTraits);
     world.create<hud::DrawGUI_O>(0, 0);
-    // Then the deflector controller (DeflectorControl_O) at the star's centre
-    // of mass.
+    // At the star's centre of mass, not its position.
+    const Vec2 centre = star.centreOfMass();
+    world.create<deflector::DeflectorControl_O>(centre.x, centre.y);
     setAnchorToWorldCentre(world);
 }
 
@@ -198,9 +201,9 @@ void setUpAreana04(World& world) {
     const double h = world.height;
     setArenaView(world, 2, {-w / 2 - w / 8, -h / 16});
     setArenaBackground(world, settingsBackground(world), 0.5);
-    // Star placement (config_ctrl at (100, 300)) comes first, before the
-    // status overlay; placement creates the director and the asteroid field
-    // when it ends.
+    // Star placement comes first, before the status overlay; it creates the
+    // director and the asteroid field when it ends.
+    world.create<sandbox::config_ctrl>(100, 300);
     world.create<hud::DrawGUI_O>(0, 0);
     setAnchorToWorldCentre(world);
 }
