@@ -75,13 +75,10 @@ TEST_F(AimPreview, IsTheBodysPathForItsFirstSecond) {
         worst = std::max(worst, std::hypot(at.x - path[f].x, at.y - path[f].y));
     }
     ASSERT_GT(travelled, 150); // the body did go somewhere
-    // Within a pixel of the screen (3 world pixels) all the first second, but
-    // for how the engine spreads the push over the updates of its first
-    // advance: handed over as one impulse (the preview's step) the body is
-    // where the preview says; held through the four updates it lags by 3/8
-    // of a frame's travel, which it then keeps.
-    const double frameTravel = std::hypot(path[1].x - path[0].x, path[1].y - path[0].y);
-    EXPECT_LT(worst, 3 + 0.4 * frameTravel) << "travelled " << travelled;
+    // Within a pixel of the screen (3 world pixels) all the first second:
+    // the preview steps as the physics does (a frame's forces as one
+    // impulse, then drift).
+    EXPECT_LT(worst, 3) << "travelled " << travelled;
 }
 
 TEST_F(AimPreview, IsDrawnOnlyWhileOnAndDragging) {
