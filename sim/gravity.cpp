@@ -2,9 +2,9 @@
 
 #include "core/game.h"
 #include "core/geometry.h"
-#include "sim/score_zones.h"
 #include "sim/gravity_sources.h"
 #include "sim/has_gravity.h"
+#include "sim/score_zones.h"
 
 #include <cmath>
 #include <optional>
@@ -58,7 +58,7 @@ std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {
         for (const GravitySources::Centre& centre : sources.centres()) {
             if (&sources.instance(centre.index) == &body) continue;
             if (centre.withinRangeOnly && !withinScoringRange(at, sources.position(centre.index))) continue;
-            sim::ScoreZones(body, at, sources.position(centre.index), centre.slot, body.obj_num);
+            ScoreZones(body, at, sources.position(centre.index), centre.slot, body.obj_num);
         }
     }
     const core::Vec2 force{pull.x, pull.y};
