@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
                 "its settings file; physics %d updates a frame at %d Hz, %d iterations; %d frames measured\n",
                 def.updatesPerSecond / def.framesPerSecond, def.updatesPerSecond, def.iterations, frames);
     std::printf("cores here: %u; gravity threads: %u (the pool), and 1; gravity kernel: %s\n\n", cores, threads,
-                sim::avx2Available() ? "AVX2" : "portable");
+                sim::kernelName(sim::bestKernelPath()));
 
     // ---- the heavy orbiting state, every thread ----
     Built heavy = buildHeavy(scratch, "heavy", size, threads);

@@ -38,8 +38,8 @@ core::Vec2 pullComponents(const std::array<double, 2>& pull);
 // Returns the force applied (screen axes), or nothing when none was.
 //
 // The sum runs over plain arrays of every source (GravitySources), one term
-// at a time in the sources' order; each term is the pull GravityAB gives, to
-// within its round-off. The sums of a late update are taken ahead on the
+// at a time in the sources' order, in single precision (the physics engine's
+// own); each term is the pull GravityAB gives, to within float round-off. The sums of a late update are taken ahead on the
 // world's threads (see GravitySources), bit for bit the same as one by one.
 std::optional<core::Vec2> gravityStep(HasGravity_PO& body);
 

@@ -2,38 +2,65 @@
 
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 
 namespace sim {
 
-bool avx2Available() {
+bool kernelAvailable(KernelPath path) {
+    switch (path) {
+    case KernelPath::Portable:
+        return true;
 #if defined(__x86_64__) && defined(__GNUC__)
-    return __builtin_cpu_supports("avx2");
+    case KernelPath::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case KernelPath::Avx512:
+        return __builtin_cpu_supports("avx512f");
 #else
-    return false;
+    case KernelPath::Avx2:
+    case KernelPath::Avx512:
+        return false;
 #endif
+    }
+    return false;
 }
 
-KernelPath bestKernelPath() { return avx2Available() ? KernelPath::Avx2 : KernelPath::Portable; }
+KernelPath bestKernelPath() {
+    for (const KernelPath path : {KernelPath::Avx512, KernelPath::Avx2})
+        if (kernelAvailable(path)) return path;
+    return KernelPath::Portable;
+}
+
+const char* kernelName(KernelPath path) {
+    switch (path) {
+    case KernelPath::Portable:
+        return "portable";
+    case KernelPath::Avx2:
+        return "AVX2";
+    case KernelPath::Avx512:
+        return "AVX-512";
+    }
+    return "?";
+}
 
 namespace detail {
 
-// One term at a time, in order. The AVX2 kernel does exactly these
+// One term at a time, in order. The vector kernels do exactly these
 // operations, in this order, in each lane.
 void sumPullsPortable(const SourceArrays& s, const BodyBatch& b, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-        const double bx = b.x[i];
-        const double by = b.y[i];
-        const double gm1 = b.gm1[i];
-        const std::uint64_t self = b.self[i];
-        double fx = 0;
-        double fy = 0;
+        const float bx = b.x[i];
+        const float by = b.y[i];
+        const float gm1 = b.gm1[i];
+        const std::uint32_t self = b.self[i];
+        float fx = 0;
+        float fy = 0;
         for (std::size_t j = 0; j < s.count; ++j) {
-            const double dx = s.x[j] - bx;
-            const double dy = s.y[j] - by;
-            const double d2 = dx * dx + dy * dy;
-            const double d = std::sqrt(d2);
-            const double q = gm1 * s.m[j] / (d2 * d);
-            if (s.id[j] != self && d2 > 0 && std::fabs(q) <= DBL_MAX) {
+            const float dx = s.x[j] - bx;
+            const float dy = s.y[j] - by;
+            const float d2 = dx * dx + dy * dy;
+            const float d = std::sqrt(d2);
+            const float q = gm1 * s.m[j] / (d2 * d);
+            if (s.slot[j] != self && d2 > 0 && std::fabs(q) <= FLT_MAX) {
                 fx = fx + q * dx;
                 fy = fy + q * dy;
             }
@@ -46,10 +73,16 @@ void sumPullsPortable(const SourceArrays& s, const BodyBatch& b, std::size_t fro
 } // namespace detail
 
 void sumPulls(const SourceArrays& sources, const BodyBatch& bodies, KernelPath path) {
+    if (!kernelAvailable(path)) path = bestKernelPath();
     std::size_t done = 0;
-    if (path == KernelPath::Avx2 && avx2Available()) {
-        done = bodies.count - bodies.count % 4;
-        detail::sumPullsAvx2(sources, bodies, 0, done);
+    if (path == KernelPath::Avx512) {
+        done = bodies.count - bodies.count % 16;
+        detail::sumPullsAvx512(sources, bodies, 0, done);
+    }
+    if (path != KernelPath::Portable && kernelAvailable(KernelPath::Avx2)) {
+        const std::size_t to = done + (bodies.count - done) / 8 * 8;
+        detail::sumPullsAvx2(sources, bodies, done, to);
+        done = to;
     }
     detail::sumPullsPortable(sources, bodies, done, bodies.count);
 }

@@ -17,6 +17,10 @@ constexpr std::array<IdList GameGlobals::*, 6> kSourceLists{
     &GameGlobals::obj3List,   &GameGlobals::obj4List, &GameGlobals::obj5List,
 };
 
+// G_Const times a body's mass as the kernel takes it: the product in double,
+// rounded once.
+float gravityTimesMass(double gConst, double mass) { return static_cast<float>(gConst * mass); }
+
 // Bodies per task handed to the pool: enough to keep a task's overhead small,
 // few enough to share the work out evenly.
 constexpr std::size_t kBodiesPerTask = 64;
@@ -77,10 +81,10 @@ void GravitySources::rebuild(const core::World& world) {
     const GameGlobals& g = world.game().globals();
     ++epoch_;
     summedAhead_ = false;
+    for (std::vector<float>* v : {&fx_, &fy_, &fm_}) v->clear();
     x_.clear();
     y_.clear();
-    m_.clear();
-    id_.clear();
+    slot_.clear();
     instances_.clear();
     centres_.clear();
     noLists_ = true;
@@ -92,8 +96,10 @@ void GravitySources::rebuild(const core::World& world) {
         const core::Vec2 c = source.centreOfMass();
         x_.push_back(c.x);
         y_.push_back(c.y);
-        m_.push_back(source.mass());
-        id_.push_back(source.id().raw());
+        fx_.push_back(static_cast<float>(c.x));
+        fy_.push_back(static_cast<float>(c.y));
+        fm_.push_back(static_cast<float>(source.mass()));
+        slot_.push_back(static_cast<std::uint32_t>(source.id().index()));
         instances_.push_back(&source);
         return static_cast<std::uint32_t>(x_.size() - 1);
     };
@@ -115,17 +121,20 @@ void GravitySources::rebuild(const core::World& world) {
 }
 
 PullSum GravitySources::pullOn(HasGravity_PO& body, double mass, core::Vec2 at) {
-    const double gm1 = body.g().G_Const * mass;
-    const std::uint64_t self = body.id().raw();
     const std::size_t slot = body.id().index();
     if (valid_ && !summedAhead_) sumAhead(body);
     if (slot < ahead_.size()) {
         const Ahead& a = ahead_[slot];
-        if (a.epoch == epoch_ && a.id == self && a.mass == mass && a.x == at.x && a.y == at.y) return a.sum;
+        if (a.epoch == epoch_ && a.id == body.id().raw() && a.mass == mass && a.x == at.x && a.y == at.y)
+            return a.sum;
     }
-    PullSum sum;
-    sumPulls(arrays(), {&at.x, &at.y, &gm1, &self, &sum.x, &sum.y, 1}, options_.path);
-    return sum;
+    const float x = static_cast<float>(at.x);
+    const float y = static_cast<float>(at.y);
+    const float gm1 = gravityTimesMass(body.g().G_Const, mass);
+    const std::uint32_t self = static_cast<std::uint32_t>(slot);
+    float fx = 0, fy = 0;
+    sumPulls(arrays(), {&x, &y, &gm1, &self, &fx, &fy, 1}, options_.path);
+    return {fx, fy};
 }
 
 std::optional<PullSum> GravitySources::summedAhead(const HasGravity_PO& body) const {
@@ -145,7 +154,8 @@ void GravitySources::sumAhead(HasGravity_PO& first) {
         if (started) batchBodies_.push_back(&body);
     });
     const std::size_t n = batchBodies_.size();
-    for (std::vector<double>* v : {&bx_, &by_, &bmass_, &bgm1_, &bfx_, &bfy_}) v->resize(n);
+    for (std::vector<double>* v : {&bx_, &by_, &bmass_}) v->resize(n);
+    for (std::vector<float>* v : {&fbx_, &fby_, &bgm1_, &bfx_, &bfy_}) v->resize(n);
     bself_.resize(n);
     const double gConst = first.g().G_Const;
     // The bodies are read here, on the calling thread, not on the pool's: each
@@ -157,19 +167,21 @@ void GravitySources::sumAhead(HasGravity_PO& first) {
         bx_[i] = at.x;
         by_[i] = at.y;
         bmass_[i] = body.mass();
-        bgm1_[i] = gConst * bmass_[i];
-        bself_[i] = body.id().raw();
+        fbx_[i] = static_cast<float>(at.x);
+        fby_[i] = static_cast<float>(at.y);
+        bgm1_[i] = gravityTimesMass(gConst, bmass_[i]);
+        bself_[i] = static_cast<std::uint32_t>(body.id().index());
     }
     sumBatch(n, [&](std::size_t from, std::size_t to) {
         sumPulls(arrays(),
-                 {bx_.data() + from, by_.data() + from, bgm1_.data() + from, bself_.data() + from, bfx_.data() + from,
+                 {fbx_.data() + from, fby_.data() + from, bgm1_.data() + from, bself_.data() + from, bfx_.data() + from,
                   bfy_.data() + from, to - from},
                  options_.path);
     });
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t slot = core::InstanceId{bself_[i]}.index();
+        const std::size_t slot = bself_[i];
         if (slot >= ahead_.size()) ahead_.resize(slot + 1);
-        ahead_[slot] = {epoch_, bself_[i], bmass_[i], bx_[i], by_[i], {bfx_[i], bfy_[i]}};
+        ahead_[slot] = {epoch_, batchBodies_[i]->id().raw(), bmass_[i], bx_[i], by_[i], {bfx_[i], bfy_[i]}};
     }
 }
 

@@ -108,23 +108,25 @@ private:
     // Runs part(from, to) over [0, bodies) in pieces, on the pool when the
     // batch is large enough.
     void sumBatch(std::size_t bodies, const std::function<void(std::size_t, std::size_t)>& part);
-    SourceArrays arrays() const { return {x_.data(), y_.data(), m_.data(), id_.data(), x_.size()}; }
+    SourceArrays arrays() const { return {fx_.data(), fy_.data(), fm_.data(), slot_.data(), fx_.size()}; }
 
     bool valid_ = false;
     Key key_;
     bool noLists_ = true;
     std::uint64_t epoch_ = 0; // bumped by every rebuild
     bool summedAhead_ = false;
-    std::vector<double> x_, y_, m_;
-    std::vector<std::uint64_t> id_;
+    std::vector<double> x_, y_; // centres of mass as read, for the scoring calls
+    std::vector<float> fx_, fy_, fm_; // the same (and the masses) as the kernel takes them
+    std::vector<std::uint32_t> slot_;
     std::vector<const core::Instance*> instances_;
     std::vector<Centre> centres_;
 
     // Sums taken ahead, by the body's slot index, and the batch's scratch.
     std::vector<Ahead> ahead_;
     std::vector<HasGravity_PO*> batchBodies_;
-    std::vector<double> bx_, by_, bmass_, bgm1_, bfx_, bfy_;
-    std::vector<std::uint64_t> bself_;
+    std::vector<double> bx_, by_, bmass_;
+    std::vector<float> fbx_, fby_, bgm1_, bfx_, bfy_;
+    std::vector<std::uint32_t> bself_;
 
     GravityOptions options_;
     std::unique_ptr<GravityPool> pool_;

@@ -70,8 +70,9 @@ std::string playHeavy(unsigned threads, sim::KernelPath path) {
     return core::dumpState(heavy.b.game).dump();
 }
 
-TEST(HeavyState, PlaysTheSameWithAnyThreadsAndEitherKernel) {
+TEST(HeavyState, PlaysTheSameWithAnyThreadsAndAnyKernel) {
     const std::string reference = playHeavy(1, sim::KernelPath::Portable);
+    EXPECT_TRUE(playHeavy(8, sim::KernelPath::Avx512) == reference);
     EXPECT_TRUE(playHeavy(8, sim::KernelPath::Avx2) == reference);
     EXPECT_TRUE(playHeavy(3, sim::KernelPath::Portable) == reference);
 }

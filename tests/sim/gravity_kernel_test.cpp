@@ -1,6 +1,6 @@
-// The gravity kernels: the AVX2 one and the portable one give the same bits on
-// the same inputs, and a body's sum does not depend on the batch it is taken
-// in (which lane, which neighbours, how many bodies).
+// The gravity kernels: the AVX-512, the AVX2 and the portable one give the
+// same bits on the same inputs, and a body's sum does not depend on the batch
+// it is taken in (which lane, which neighbours, how many bodies).
 
 #include "sim/gravity_kernel.h"
 
@@ -21,28 +21,29 @@ using sim::KernelPath;
 // mixed in: bodies that are sources themselves (once or twice), coincident
 // centres, massless and negative-mass sources, sources far away and very near.
 struct Scene {
-    std::vector<double> sx, sy, sm;
-    std::vector<std::uint64_t> sid;
-    std::vector<double> bx, by, gm1;
-    std::vector<std::uint64_t> self;
+    std::vector<float> sx, sy, sm;
+    std::vector<std::uint32_t> sid;
+    std::vector<float> bx, by, gm1;
+    std::vector<std::uint32_t> self;
 
     explicit Scene(std::uint64_t seed, std::size_t sources = 257, std::size_t bodies = 1003) {
         std::mt19937_64 r(seed);
-        std::uniform_real_distribution<double> place(-70000, 70000), unit(0, 1);
+        std::uniform_real_distribution<float> place(-70000, 70000), unit(0, 1);
         for (std::size_t j = 0; j < sources; ++j) {
             sx.push_back(place(r));
             sy.push_back(place(r));
-            sm.push_back(std::pow(10.0, 8 * unit(r) - 1));
+            sm.push_back(std::pow(10.0f, 8 * unit(r) - 1));
             sid.push_back(1000 + j);
         }
         sm[3] = 0;
         sm[5] = -250;
-        sx[7] = 1e12; // very far
-        sid[11] = sid[10]; // one handle listed twice
+        sx[7] = 1e12f; // very far
+        sid[11] = sid[10]; // one slot listed twice
+        sx[21] = sy[21] = 0; // near the origin, where tiny offsets can be held
         for (std::size_t i = 0; i < bodies; ++i) {
             bx.push_back(place(r));
             by.push_back(place(r));
-            gm1.push_back(std::pow(10.0, 6 * unit(r) - 2));
+            gm1.push_back(std::pow(10.0f, 6 * unit(r) - 2));
             self.push_back(5000 + i);
         }
         // Bodies that are sources: their own entries must drop out.
@@ -55,20 +56,22 @@ struct Scene {
         self[41] = sid[10]; // listed twice
         bx[42] = sx[20]; // coincident with a source that is not itself
         by[42] = sy[20];
-        bx[43] = sx[21] + 1e-150; // nearly so: the pull is not finite
-        by[43] = sy[21];
-        bx[44] = sx[22] + 1e-3; // very near
+        bx[43] = 1e-13f; // nearly so: d^3 is subnormal, the pull not finite
+        by[43] = 0;
+        bx[44] = sx[22] + 0.01f; // very near
         by[44] = sy[22];
+        bx[45] = 1e-25f; // so near that d^2 is 0
+        by[45] = 0;
     }
     sim::SourceArrays sources() const { return {sx.data(), sy.data(), sm.data(), sid.data(), sx.size()}; }
 };
 
 struct Sums {
-    std::vector<double> fx, fy;
+    std::vector<float> fx, fy;
 };
 
 Sums sum(const Scene& s, KernelPath path, std::size_t from, std::size_t count) {
-    Sums out{std::vector<double>(count), std::vector<double>(count)};
+    Sums out{std::vector<float>(count), std::vector<float>(count)};
     sim::sumPulls(s.sources(),
                   {s.bx.data() + from, s.by.data() + from, s.gm1.data() + from, s.self.data() + from, out.fx.data(),
                    out.fy.data(), count},
@@ -78,28 +81,35 @@ Sums sum(const Scene& s, KernelPath path, std::size_t from, std::size_t count) {
 
 void expectSameBits(const Sums& a, const Sums& b, std::size_t offset = 0) {
     for (std::size_t i = 0; i < a.fx.size(); ++i) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.fx[i]), std::bit_cast<std::uint64_t>(b.fx[offset + i]))
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.fx[i]), std::bit_cast<std::uint32_t>(b.fx[offset + i]))
             << "body " << i;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.fy[i]), std::bit_cast<std::uint64_t>(b.fy[offset + i]))
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.fy[i]), std::bit_cast<std::uint32_t>(b.fy[offset + i]))
             << "body " << i;
     }
 }
 
-TEST(GravityKernel, ThisMachineRunsTheAvx2Kernel) {
+constexpr KernelPath kVectorPaths[] = {KernelPath::Avx2, KernelPath::Avx512};
+
+// The machines the game is tested on have both vector kernels, so the
+// comparisons below compare three kernels, not one with itself.
+TEST(GravityKernel, ThisMachineRunsTheVectorKernels) {
 #if defined(__x86_64__)
-    EXPECT_TRUE(sim::avx2Available());
-    EXPECT_EQ(sim::bestKernelPath(), KernelPath::Avx2);
+    EXPECT_TRUE(sim::kernelAvailable(KernelPath::Avx2));
+    EXPECT_TRUE(sim::kernelAvailable(KernelPath::Avx512));
+    EXPECT_EQ(sim::bestKernelPath(), KernelPath::Avx512);
 #else
     EXPECT_EQ(sim::bestKernelPath(), KernelPath::Portable);
 #endif
 }
 
-TEST(GravityKernel, Avx2AndPortableGiveTheSameBits) {
+TEST(GravityKernel, EveryKernelGivesThePortableBits) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         const Scene s(seed);
         const Sums portable = sum(s, KernelPath::Portable, 0, s.bx.size());
-        const Sums avx2 = sum(s, KernelPath::Avx2, 0, s.bx.size());
-        expectSameBits(portable, avx2);
+        for (const KernelPath path : kVectorPaths) {
+            SCOPED_TRACE(sim::kernelName(path));
+            expectSameBits(portable, sum(s, path, 0, s.bx.size()));
+        }
         // The awkward bodies (coincident, nearly coincident, far) came out finite.
         for (std::size_t i = 0; i < s.bx.size(); ++i)
             ASSERT_TRUE(std::isfinite(portable.fx[i]) && std::isfinite(portable.fy[i]));
@@ -108,32 +118,56 @@ TEST(GravityKernel, Avx2AndPortableGiveTheSameBits) {
 
 TEST(GravityKernel, ABodysSumIsTheSameInAnyBatch) {
     const Scene s(4);
-    const Sums whole = sum(s, KernelPath::Avx2, 0, s.bx.size());
-    // Alone, in every lane of a batch of four, and in ragged batches.
-    for (std::size_t i = 0; i < 48; ++i) expectSameBits(sum(s, KernelPath::Avx2, i, 1), whole, i);
-    for (std::size_t from = 0; from < 8; ++from)
-        for (std::size_t count : {3u, 4u, 5u, 13u}) {
-            SCOPED_TRACE(testing::Message() << "from " << from << ", " << count << " bodies");
-            expectSameBits(sum(s, KernelPath::Avx2, from, count), whole, from);
-            expectSameBits(sum(s, KernelPath::Portable, from, count), whole, from);
+    const Sums whole = sum(s, KernelPath::Portable, 0, s.bx.size());
+    // Alone, in every lane of a batch of sixteen, and in ragged batches that
+    // mix the kernels (16 lanes, then 8, then one at a time).
+    for (const KernelPath path : kVectorPaths) {
+        SCOPED_TRACE(sim::kernelName(path));
+        for (std::size_t i = 0; i < 48; ++i) expectSameBits(sum(s, path, i, 1), whole, i);
+        for (std::size_t from = 0; from < 8; ++from)
+            for (std::size_t count : {3u, 8u, 13u, 16u, 29u, 40u}) {
+                SCOPED_TRACE(testing::Message() << "from " << from << ", " << count << " bodies");
+                expectSameBits(sum(s, path, from, count), whole, from);
+            }
+    }
+}
+
+// Float sums of float inputs: within a few float roundings of the same sum
+// taken in double.
+TEST(GravityKernel, TheSumIsTheDoubleSumToFloatPrecision) {
+    const Scene s(5, 250, 200);
+    const Sums sums = sum(s, KernelPath::Portable, 0, s.bx.size());
+    for (std::size_t i = 50; i < s.bx.size(); ++i) {
+        double fx = 0, fy = 0, scale = 0;
+        for (std::size_t j = 0; j < s.sx.size(); ++j) {
+            const double dx = double{s.sx[j]} - s.bx[i];
+            const double dy = double{s.sy[j]} - s.by[i];
+            const double d2 = dx * dx + dy * dy;
+            const double q = double{s.gm1[i]} * s.sm[j] / (d2 * std::sqrt(d2));
+            fx += q * dx;
+            fy += q * dy;
+            scale += std::abs(q * dx) + std::abs(q * dy);
         }
+        EXPECT_NEAR(sums.fx[i], fx, 1e-5 * scale) << "body " << i;
+        EXPECT_NEAR(sums.fy[i], fy, 1e-5 * scale) << "body " << i;
+    }
 }
 
 TEST(GravityKernel, OwnEntriesAndCoincidentSourcesAddNothing) {
     // One source at the body and one elsewhere: the sum is the other's pull.
-    const double sx[] = {100, 400};
-    const double sy[] = {200, 200};
-    const double sm[] = {5, 3};
-    const std::uint64_t sid[] = {7, 8};
-    for (const std::uint64_t self :
-         {std::uint64_t{7}, std::uint64_t{99}}) { // its own entry, or a stranger at its place
-        for (const KernelPath path : {KernelPath::Portable, KernelPath::Avx2}) {
-            const double bx[] = {100, 100, 100, 100}, by[] = {200, 200, 200, 200}, gm1[] = {2, 2, 2, 2};
-            const std::uint64_t selfs[] = {self, self, self, self};
-            double fx[4], fy[4];
-            sim::sumPulls({sx, sy, sm, sid, 2}, {bx, by, gm1, selfs, fx, fy, 4}, path);
-            for (int i = 0; i < 4; ++i) {
-                EXPECT_DOUBLE_EQ(fx[i], 2.0 * 3 / (300.0 * 300.0));
+    const float sx[] = {100, 400};
+    const float sy[] = {200, 200};
+    const float sm[] = {5, 3};
+    const std::uint32_t sid[] = {7, 8};
+    for (const std::uint32_t self : {7u, 99u}) { // its own entry, or a stranger at its place
+        for (const KernelPath path : {KernelPath::Portable, KernelPath::Avx2, KernelPath::Avx512}) {
+            constexpr std::size_t n = 16;
+            std::vector<float> bx(n, 100), by(n, 200), gm1(n, 2), fx(n), fy(n);
+            const std::vector<std::uint32_t> selfs(n, self);
+            sim::sumPulls({sx, sy, sm, sid, 2}, {bx.data(), by.data(), gm1.data(), selfs.data(), fx.data(), fy.data(), n},
+                          path);
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_FLOAT_EQ(fx[i], 2.0f * 3 / (300.0f * 300.0f));
                 EXPECT_EQ(fy[i], 0);
             }
         }

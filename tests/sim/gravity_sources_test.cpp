@@ -1,5 +1,5 @@
 // The vectorised gravity step against a plain loop over the registries, on a
-// random scene: the same force on every body (to the last bits of the sum),
+// random scene: the same force on every body (to the sums' float precision),
 // the same scoring calls, and sources that die part-way through a late update
 // stop pulling at once.
 
@@ -92,7 +92,7 @@ struct Comparer {
         EXPECT_EQ(g.game_score, plainScore);
         ++compared;
         if (!plain) return;
-        const double tolerance = 1e-12 * plain->scale;
+        const double tolerance = 1e-5 * plain->scale; // the kernel sums in floats
         EXPECT_NEAR(fast->x, plain->force.x, tolerance) << core::kindName(body.kind());
         EXPECT_NEAR(fast->y, plain->force.y, tolerance) << core::kindName(body.kind());
     }

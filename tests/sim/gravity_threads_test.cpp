@@ -1,6 +1,6 @@
 // The gravity sums are the same bits with one thread or many and with either
 // kernel, so a game plays out the same whatever machine runs it: a long game
-// with launches, played under every combination, leaves the same dump.
+// with launches, played under several combinations, leaves the same dump.
 
 #include "core/dump.h"
 #include "scenes/scene_table.h"
@@ -78,15 +78,15 @@ Played play(Config config, int frames) {
     return out;
 }
 
-TEST(GravityThreads, ALongGameIsTheSameWithAnyThreadsAndEitherKernel) {
+TEST(GravityThreads, ALongGameIsTheSameWithAnyThreadsAndAnyKernel) {
     constexpr int kFrames = 3000;
     const Played reference = play({1, KernelPath::Portable}, kFrames);
     // Enough bodies for the sums to be shared out in several pieces.
     ASSERT_GT(reference.mostBodies, 150u);
-    for (const Config config : {Config{1, KernelPath::Avx2}, Config{4, KernelPath::Portable},
-                                Config{4, KernelPath::Avx2}, Config{7, KernelPath::Avx2}}) {
-        SCOPED_TRACE(testing::Message() << config.threads << " threads, "
-                                        << (config.path == KernelPath::Avx2 ? "AVX2" : "portable"));
+    for (const Config config : {Config{1, KernelPath::Avx2}, Config{1, KernelPath::Avx512},
+                                Config{4, KernelPath::Portable}, Config{4, KernelPath::Avx2},
+                                Config{7, KernelPath::Avx512}}) {
+        SCOPED_TRACE(testing::Message() << config.threads << " threads, " << sim::kernelName(config.path));
         const Played played = play(config, kFrames);
         EXPECT_EQ(played.sums, reference.sums);
         EXPECT_TRUE(played.dump == reference.dump);
