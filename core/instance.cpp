@@ -76,6 +76,10 @@ void Instance::setPhysicsPosition(Vec2 position) {
     if (hasBody()) world_->physics()->setPosition(body_, position);
 }
 
+void Instance::applyForceAtCentre(Vec2 force) {
+    if (hasBody()) world_->physics()->applyForceAtCentre(body_, force);
+}
+
 void Instance::applyForce(Vec2 force, Vec2 point) {
     if (hasBody()) world_->physics()->applyForce(body_, force, point);
 }

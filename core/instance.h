@@ -82,7 +82,7 @@ public:
     // and given to the body as one impulse (sum x the frame's time) at the
     // start of the next advance, whose updates then only drift.
     void applyForce(Vec2 force, Vec2 point);
-    void applyForceAtCentre(Vec2 force) { applyForce(force, centreOfMass()); }
+    void applyForceAtCentre(Vec2 force); // adds no turn
 
     // ---- phase handlers ----
     virtual void onCreate() {}

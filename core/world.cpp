@@ -166,6 +166,8 @@ void World::runPhysics() {
     phase_ = Phase::Physics;
     if (!physics_) return;
     timed(&FrameProfile::physicsAdvance, [this] { physics_->advance(); });
+    for (const auto& scratch : scratch_)
+        if (scratch) scratch->afterAdvance(*this);
     timed(&FrameProfile::positionSync, [this] {
         for (Instance* instance : order_) {
             if (!instance->alive() || instance->body_ == 0) continue;

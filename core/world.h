@@ -37,9 +37,14 @@ struct FrameProfile {
 // and is never shared between games. One per slot.
 enum class ScratchSlot { GravitySources, Count };
 
+class World;
 class WorldScratch {
 public:
     virtual ~WorldScratch() = default;
+    // Called after every physics advance, before the positions are synced
+    // and the late update runs: a scratch whose threads the late update will
+    // need can wake them now.
+    virtual void afterAdvance(World& /*world*/) {}
 };
 
 // The phase being run; drawing commands of the draw phases go to their space.

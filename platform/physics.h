@@ -99,6 +99,8 @@ public:
     // angular impulse); the advance's updates then only drift. The velocity
     // change is the one the force held through the advance would give.
     virtual void applyForce(BodyId body, Vec2 force, Vec2 point) = 0;
+    // The same at the body's centre of mass: no turn.
+    virtual void applyForceAtCentre(BodyId body, Vec2 force) = 0;
 
     // One game frame: updatesPerSecond / framesPerSecond updates.
     virtual void advance() = 0;
@@ -106,6 +108,12 @@ public:
     virtual const std::vector<ContactPair>& contacts() const = 0;
 
     virtual std::size_t bodyCount() const = 0;
+
+    // Counts the calls that may move a centre of mass or change a mass
+    // (creating or destroying a body, adding a fixture, setting a density, a
+    // position or an angle, an advance). While it stands still, every body's
+    // centre of mass and mass read as they did: a reader may keep what it read.
+    virtual std::uint64_t changes() const = 0;
 };
 
 std::unique_ptr<Physics> makeBox2dPhysics(const PhysicsWorldDef& def);

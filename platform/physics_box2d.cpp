@@ -339,6 +339,7 @@ public:
     void setCollisionFilter(CollisionFilter filter) override { filter_ = std::move(filter); }
 
     BodyId createBody(BodyOwner owner, Vec2 position, double angleDeg) override {
+        ++changes_;
         if (world_->IsLocked() || !fitsFloat(position.x / pixelsPerMetre_) || !fitsFloat(position.y / pixelsPerMetre_))
             return 0;
         const std::uint32_t index = bodies_.allocate();
@@ -358,6 +359,7 @@ public:
     }
 
     void destroyBody(BodyId id) override {
+        ++changes_;
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked()) return;
         world_->DestroyBody(b->body); // its contacts end outside a step: not recorded
@@ -371,6 +373,7 @@ public:
     }
 
     FixtureId addFixture(BodyId id, const FixtureDef& def) override {
+        ++changes_;
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked()) return 0;
         const std::uint32_t bodyIndex = id & kIndexMask;
@@ -429,6 +432,7 @@ public:
     }
 
     void setDensity(FixtureId id, double density) override {
+        ++changes_;
         FixtureRecord* f = fixtures_.find(id);
         if (!f || world_->IsLocked()) return;
         f->density = density;
@@ -453,6 +457,7 @@ public:
     }
 
     void setPosition(BodyId id, Vec2 position) override {
+        ++changes_;
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked() || !fitsFloat(position.x / pixelsPerMetre_) ||
             !fitsFloat(position.y / pixelsPerMetre_))
@@ -467,6 +472,7 @@ public:
     }
 
     void setAngle(BodyId id, double angleDeg) override {
+        ++changes_;
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked() || !std::isfinite(angleDeg)) return;
         b->body->SetTransform(b->body->GetPosition(),
@@ -496,16 +502,17 @@ public:
         const b2Vec2 centre = b->body->GetWorldCenter();
         const double rx = point.x / pixelsPerMetre_ - centre.x;
         const double ry = point.y / pixelsPerMetre_ - centre.y;
-        b->forceX += force.x;
-        b->forceY += force.y;
-        b->torque += rx * force.y - ry * force.x;
-        if (!b->pending) {
-            b->pending = true;
-            pushed_.push_back(id);
-        }
+        push(*b, id, force, rx * force.y - ry * force.x);
+    }
+
+    void applyForceAtCentre(BodyId id, Vec2 force) override {
+        BodyRecord* b = bodies_.find(id);
+        if (!b || (force.x == 0 && force.y == 0) || !std::isfinite(force.x) || !std::isfinite(force.y)) return;
+        push(*b, id, force, 0);
     }
 
     void advance() override {
+        ++changes_;
         applyImpulses();
         pairs_.clear();
         stepping_ = true;
@@ -527,7 +534,20 @@ public:
 
     std::size_t bodyCount() const override { return liveBodies_; }
 
+    std::uint64_t changes() const override { return changes_; }
+
 private:
+    // Adds a force and its torque to what the body gets at the next advance.
+    void push(BodyRecord& b, BodyId id, Vec2 force, double torque) {
+        b.forceX += force.x;
+        b.forceY += force.y;
+        b.torque += torque;
+        if (!b.pending) {
+            b.pending = true;
+            pushed_.push_back(id);
+        }
+    }
+
     b2Vec2 toMetres(Vec2 px) const {
         return b2Vec2(static_cast<float>(px.x / pixelsPerMetre_),
                       static_cast<float>(px.y / pixelsPerMetre_));
@@ -700,6 +720,7 @@ private:
     SlotTable<BodyRecord> bodies_;
     SlotTable<FixtureRecord> fixtures_;
     std::size_t liveBodies_ = 0;
+    std::uint64_t changes_ = 0; // see changes()
     CollisionFilter filter_;
     std::vector<BodyId> pushed_; // bodies with forces waiting for the next advance
 

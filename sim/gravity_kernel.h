@@ -41,6 +41,10 @@ struct SourceArrays {
     std::size_t count = 0;
 };
 
+// G_Const times a body's mass as the kernels take it: the product in double,
+// rounded once.
+inline float gravityTimesMass(double gConst, double mass) { return static_cast<float>(gConst * mass); }
+
 struct BodyBatch {
     const float* x = nullptr; // centre of mass, pixels
     const float* y = nullptr;

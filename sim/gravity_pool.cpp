@@ -26,6 +26,16 @@ void GravityPool::start() {
     for (unsigned i = 1; i < threads_; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
+void GravityPool::wake() {
+    if (threads_ == 1) return;
+    if (workers_.empty()) start();
+    {
+        std::lock_guard lock(mutex_);
+        ++wakes_;
+    }
+    wake_.notify_all();
+}
+
 void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>& work) {
     if (tasks == 0) return;
     if (threads_ == 1 || tasks == 1) {
@@ -39,7 +49,7 @@ void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>&
         tasks_ = tasks;
         finished_ = 0;
         next_.store(0, std::memory_order_relaxed);
-        ++round_;
+        round_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
     const std::size_t ran = drain(work, tasks);
@@ -61,16 +71,36 @@ std::size_t GravityPool::drain(const std::function<void(std::size_t)>& work, std
     return ran;
 }
 
+void GravityPool::spinForRun(std::uint64_t seen) const {
+    const auto until = std::chrono::steady_clock::now() + kSpinLimit;
+    for (unsigned n = 0;; ++n) {
+        if (round_.load(std::memory_order_acquire) != seen || stopping_.load(std::memory_order_relaxed)) return;
+        // The clock is read now and then, not on every turn.
+        if (n % 64 == 0 && std::chrono::steady_clock::now() > until) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
 void GravityPool::workerLoop() {
-    std::uint64_t seen = 0;
+    std::uint64_t seenRound = 0;
+    std::uint64_t seenWakes = 0;
     for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || round_ != seenRound || wakes_ != seenWakes; });
+            if (stopping_) return;
+            seenWakes = wakes_;
+        }
+        spinForRun(seenRound);
         const std::function<void(std::size_t)>* work = nullptr;
         std::size_t tasks = 0;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            std::lock_guard lock(mutex_);
             if (stopping_) return;
-            seen = round_;
+            if (round_ == seenRound) continue; // woken, but no run came: sleep again
+            seenRound = round_;
             if (work_ == nullptr) continue; // that run is over already
             work = work_;
             tasks = tasks_;

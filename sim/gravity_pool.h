@@ -5,13 +5,20 @@
 // sums (the world's GravitySources), never shared between games; its threads
 // start on the first run that needs them and end with the pool.
 //
+// A thread woken from sleep takes a tenth of a millisecond or more to run
+// (here, and worse on a phone), longer than a whole run's work. So the owner
+// calls wake() a little ahead of a run it expects: sleeping workers get up and
+// spin, for at most kSpinLimit, waiting for it. Without a wake() a run still
+// works; its workers just join late.
+//
 // Which thread runs which task is left to chance, so a task must write only
 // what is its own; the gravity sums are, body by body.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -21,6 +28,9 @@ namespace sim {
 
 class GravityPool {
 public:
+    // How long a woken worker waits for a run before it sleeps again.
+    static constexpr std::chrono::microseconds kSpinLimit{2000};
+
     // `threads` counts the calling thread; 1 runs everything on the caller.
     explicit GravityPool(unsigned threads);
     ~GravityPool();
@@ -28,11 +38,16 @@ public:
     GravityPool& operator=(const GravityPool&) = delete;
 
     unsigned threads() const { return threads_; }
+    // A run is coming soon: workers get ready for it (starting them if need be).
+    void wake();
     void run(std::size_t tasks, const std::function<void(std::size_t)>& work);
 
 private:
     void start();
     void workerLoop();
+    // Spins until a run after `seen` is posted, the pool stops or the spin
+    // limit passes.
+    void spinForRun(std::uint64_t seen) const;
     // Takes tasks of the current run until none are left; returns how many.
     std::size_t drain(const std::function<void(std::size_t)>& work, std::size_t tasks);
 
@@ -44,11 +59,14 @@ private:
     // The current run, set and cleared by run() under the mutex.
     const std::function<void(std::size_t)>* work_ = nullptr;
     std::size_t tasks_ = 0;
-    std::uint64_t round_ = 0; // bumped for every run, so workers see new work
-    unsigned active_ = 0;     // workers inside the current run
+    // Bumped (under the mutex) for every run, so workers see new work; read
+    // without the mutex by spinning workers.
+    std::atomic<std::uint64_t> round_{0};
+    std::uint64_t wakes_ = 0;  // bumped by wake()
+    unsigned active_ = 0;      // workers inside the current run
     std::size_t finished_ = 0; // tasks done in it (under the mutex)
     std::atomic<std::size_t> next_{0}; // the next task to hand out
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
 };
 
 // The number of threads the gravity sums use by default: the machine's cores,

@@ -17,13 +17,7 @@ constexpr std::array<IdList GameGlobals::*, 6> kSourceLists{
     &GameGlobals::obj3List,   &GameGlobals::obj4List, &GameGlobals::obj5List,
 };
 
-// G_Const times a body's mass as the kernel takes it: the product in double,
-// rounded once.
-float gravityTimesMass(double gConst, double mass) { return static_cast<float>(gConst * mass); }
-
-// Bodies per task handed to the pool: enough to keep a task's overhead small,
-// few enough to share the work out evenly.
-constexpr std::size_t kBodiesPerTask = 64;
+std::uint64_t physicsChanges(const core::World& world) { return world.physics() ? world.physics()->changes() : 0; }
 
 } // namespace
 
@@ -63,12 +57,20 @@ bool GravitySources::current(const core::World& world) {
             if (!source->alive()) return false;
         key_.destructions = world.destructions();
     }
+    if (key_.physicsChanges != physicsChanges(world)) {
+        // Something may have moved or changed its mass since: only a
+        // source's move or mass matters.
+        for (std::size_t i = 0; i < instances_.size(); ++i)
+            if (instances_[i]->centreOfMass() != core::Vec2{x_[i], y_[i]} || instances_[i]->mass() != m_[i])
+                return false;
+        key_.physicsChanges = physicsChanges(world);
+    }
     return true;
 }
 
 GravitySources::Key GravitySources::keyOf(const core::World& world) {
     const GameGlobals& g = world.game().globals();
-    Key key{.frame = world.frame(), .destructions = world.destructions()};
+    Key key{.frame = world.frame(), .destructions = world.destructions(), .physicsChanges = physicsChanges(world)};
     for (std::size_t l = 0; l < kSourceLists.size(); ++l) {
         const IdList& list = g.*kSourceLists[l];
         key.sizes[l] = list.size();
@@ -80,10 +82,11 @@ GravitySources::Key GravitySources::keyOf(const core::World& world) {
 void GravitySources::rebuild(const core::World& world) {
     const GameGlobals& g = world.game().globals();
     ++epoch_;
-    summedAhead_ = false;
+    takenAhead_ = false;
     for (std::vector<float>* v : {&fx_, &fy_, &fm_}) v->clear();
     x_.clear();
     y_.clear();
+    m_.clear();
     slot_.clear();
     instances_.clear();
     centres_.clear();
@@ -96,9 +99,10 @@ void GravitySources::rebuild(const core::World& world) {
         const core::Vec2 c = source.centreOfMass();
         x_.push_back(c.x);
         y_.push_back(c.y);
+        m_.push_back(source.mass());
         fx_.push_back(static_cast<float>(c.x));
         fy_.push_back(static_cast<float>(c.y));
-        fm_.push_back(static_cast<float>(source.mass()));
+        fm_.push_back(static_cast<float>(m_.back()));
         slot_.push_back(static_cast<std::uint32_t>(source.id().index()));
         instances_.push_back(&source);
         return static_cast<std::uint32_t>(x_.size() - 1);
@@ -120,82 +124,60 @@ void GravitySources::rebuild(const core::World& world) {
     }
 }
 
-PullSum GravitySources::pullOn(HasGravity_PO& body, double mass, core::Vec2 at) {
-    const std::size_t slot = body.id().index();
-    if (valid_ && !summedAhead_) sumAhead(body);
-    if (slot < ahead_.size()) {
-        const Ahead& a = ahead_[slot];
-        if (a.epoch == epoch_ && a.id == body.id().raw() && a.mass == mass && a.x == at.x && a.y == at.y)
-            return a.sum;
+GravitySources::BodyPull GravitySources::pullOn(HasGravity_PO& body) {
+    if (valid_ && !takenAhead_) takeAhead(body);
+    if (batch_.has(body, epoch_)) {
+        const GravityBatch::Taken taken = batch_.taken(body);
+        const auto zones = taken.scored ? std::optional(taken.zones) : std::nullopt;
+        // Nothing in the physics world has changed since the batch was read:
+        // the body is where it was, with the mass it had.
+        if (physicsChanges(body.world()) == readAtChanges_) return {taken.at, taken.sum, zones};
+        if (body.mass() == taken.mass && body.centreOfMass() == taken.at) return {taken.at, taken.sum, zones};
     }
+    const double mass = body.mass();
+    const core::Vec2 at = body.centreOfMass();
     const float x = static_cast<float>(at.x);
     const float y = static_cast<float>(at.y);
     const float gm1 = gravityTimesMass(body.g().G_Const, mass);
-    const std::uint32_t self = static_cast<std::uint32_t>(slot);
+    const std::uint32_t self = static_cast<std::uint32_t>(body.id().index());
     float fx = 0, fy = 0;
     sumPulls(arrays(), {&x, &y, &gm1, &self, &fx, &fy, 1}, options_.path);
-    return {fx, fy};
+    return {at, {fx, fy}, std::nullopt};
 }
 
 std::optional<PullSum> GravitySources::summedAhead(const HasGravity_PO& body) const {
-    const std::size_t slot = body.id().index();
-    if (slot >= ahead_.size() || ahead_[slot].id != body.id().raw() || ahead_[slot].epoch != epoch_ ||
-        key_.frame != body.world().frame())
-        return std::nullopt;
-    return ahead_[slot].sum;
+    if (key_.frame != body.world().frame() || !batch_.has(body, epoch_)) return std::nullopt;
+    return batch_.taken(body).sum;
 }
 
-void GravitySources::sumAhead(HasGravity_PO& first) {
-    summedAhead_ = true;
+void GravitySources::afterAdvance(core::World&) {
+    if (pool_ && wakeBeforeLateUpdate_) pool_->wake();
+}
+
+void GravitySources::takeAhead(HasGravity_PO& first) {
+    takenAhead_ = true;
     batchBodies_.clear();
     bool started = false;
     first.world().forEach<HasGravity_PO>([&](HasGravity_PO& body) {
         started = started || &body == &first;
         if (started) batchBodies_.push_back(&body);
     });
-    const std::size_t n = batchBodies_.size();
-    for (std::vector<double>* v : {&bx_, &by_, &bmass_}) v->resize(n);
-    for (std::vector<float>* v : {&fbx_, &fby_, &bgm1_, &bfx_, &bfy_}) v->resize(n);
-    bself_.resize(n);
-    const double gConst = first.g().G_Const;
-    // The bodies are read here, on the calling thread, not on the pool's: each
-    // body's own step reads them again at once and then finds them in this
-    // core's cache (read on the pool, the late update took half as long again).
-    for (std::size_t i = 0; i < n; ++i) {
-        const HasGravity_PO& body = *batchBodies_[i];
-        const core::Vec2 at = body.centreOfMass();
-        bx_[i] = at.x;
-        by_[i] = at.y;
-        bmass_[i] = body.mass();
-        fbx_[i] = static_cast<float>(at.x);
-        fby_[i] = static_cast<float>(at.y);
-        bgm1_[i] = gravityTimesMass(gConst, bmass_[i]);
-        bself_[i] = static_cast<std::uint32_t>(body.id().index());
-    }
-    sumBatch(n, [&](std::size_t from, std::size_t to) {
-        sumPulls(arrays(),
-                 {fbx_.data() + from, fby_.data() + from, bgm1_.data() + from, bself_.data() + from, bfx_.data() + from,
-                  bfy_.data() + from, to - from},
-                 options_.path);
-    });
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t slot = bself_[i];
-        if (slot >= ahead_.size()) ahead_.resize(slot + 1);
-        ahead_[slot] = {epoch_, batchBodies_[i]->id().raw(), bmass_[i], bx_[i], by_[i], {bfx_[i], bfy_[i]}};
-    }
+    readAtChanges_ = physicsChanges(first.world());
+    const SourceView view{arrays(), x_.data(), y_.data(), centres_};
+    batch_.take(batchBodies_, view, epoch_, first.g().G_Const, options_.path,
+                [&](std::size_t pieces, const std::function<void(std::size_t)>& piece) {
+                    runPieces(pieces, batchBodies_.size(), piece);
+                });
 }
 
-void GravitySources::sumBatch(std::size_t bodies, const std::function<void(std::size_t, std::size_t)>& part) {
-    const std::size_t tasks = (bodies + kBodiesPerTask - 1) / kBodiesPerTask;
-    if (options_.threads == 1 || bodies * x_.size() < options_.parallelFrom || tasks < 2) {
-        part(0, bodies);
+void GravitySources::runPieces(std::size_t pieces, std::size_t bodies, const std::function<void(std::size_t)>& piece) {
+    wakeBeforeLateUpdate_ = options_.threads > 1 && bodies * x_.size() >= options_.parallelFrom && pieces >= 2;
+    if (!wakeBeforeLateUpdate_) {
+        for (std::size_t p = 0; p < pieces; ++p) piece(p);
         return;
     }
     if (!pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
-    pool_->run(tasks, [&](std::size_t t) {
-        const std::size_t from = t * kBodiesPerTask;
-        part(from, std::min(from + kBodiesPerTask, bodies));
-    });
+    pool_->run(pieces, piece);
 }
 
 } // namespace sim

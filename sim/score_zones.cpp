@@ -31,6 +31,8 @@ constexpr double kQuarter = 0.25;
 // their signs alone tell the quadrant, as the bearing would.
 constexpr double kClearOfTheAxes = 1e-9;
 
+} // namespace
+
 // The bearing from the body to the centre (degrees, counter-clockwise on the
 // screen, in [0, 360)) as far as the quadrant checks can tell it apart: the
 // middle of its quadrant when the offsets' signs decide it (no atan2), else
@@ -50,7 +52,17 @@ double zoneBearing(core::Vec2 body, core::Vec2 centre) {
     return core::pointDirection(body, centre);
 }
 
-} // namespace
+bool withinBodyCentreRange(core::Vec2 a, core::Vec2 b) {
+    // Decided on the squared distance (no square root) except within
+    // round-off of the edge.
+    constexpr double range2 = kBodyCentreScoringRange * kBodyCentreScoringRange;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < range2 * (1 - 1e-9)) return true;
+    if (d2 > range2 * (1 + 1e-9)) return false;
+    return core::pointDistance(a, b) < kBodyCentreScoringRange;
+}
 
 double scoreMultiplier(double kindCode) {
     for (const Multiplier& row : kMultipliers)
@@ -64,6 +76,10 @@ void ScoreZones(HasGravity_PO& body, const core::Instance& centre, std::size_t s
 
 void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
                 double kindCode) {
+    scoreBearing(body, zoneBearing(bodyCentre, centreCentre), slot, kindCode);
+}
+
+void scoreBearing(HasGravity_PO& body, double theta, std::size_t slot, double kindCode) {
     const double points = kQuarter * scoreMultiplier(kindCode);
     std::vector<double>& sectors = body.sectors;
     const std::size_t first = 4 * slot;
@@ -73,7 +89,6 @@ void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCen
     double& f3 = sectors[first + 2];
     double& f4 = sectors[first + 3];
 
-    const double theta = zoneBearing(bodyCentre, centreCentre);
     double& score = body.g().game_score;
     // A bearing exactly on 90, 180 or 270 leaves the flag of the quadrant
     // below it as it was.

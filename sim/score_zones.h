@@ -26,4 +26,19 @@ void ScoreZones(HasGravity_PO& body, const core::Instance& centre, std::size_t s
 void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
                 double kindCode);
 
+// The check split in two, so that the bearings can be found ahead (on the
+// gravity pool's threads) and the flags and the score changed in the body's
+// own step: ScoreZones(body, a, b, slot, k) is
+// scoreBearing(body, zoneBearing(a, b), slot, k).
+//
+// The bearing from `bodyCentre` to `centreCentre` as far as the quadrant
+// checks can tell it apart (degrees, counter-clockwise on the screen).
+double zoneBearing(core::Vec2 bodyCentre, core::Vec2 centreCentre);
+void scoreBearing(HasGravity_PO& body, double bearing, std::size_t slot, double kindCode);
+
+// Bodies score around a large body only while their centres of mass are
+// closer than this (pixels); around stars at every distance.
+constexpr double kBodyCentreScoringRange = 250;
+bool withinBodyCentreRange(core::Vec2 body, core::Vec2 centre);
+
 } // namespace sim

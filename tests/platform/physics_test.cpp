@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -251,6 +253,22 @@ TEST(PhysicsForces, AFramesForcesActAsOneImpulseAtAnyUpdateRate) {
             EXPECT_NEAR(world->angle(body), c.turnRate / 30, 1e-4);
         }
     }
+}
+
+// A force at the centre of mass of a body whose centre is off its origin and
+// which has turned: the push of a force at that point, and no turn at all.
+TEST(PhysicsForces, AForceAtTheCentreOfMassAddsNoTurn) {
+    auto world = makeWorld(90);
+    const BodyId body = world->createBody(1, {300, 200}, 37);
+    world->addFixture(body, plain(circle(16, {40, -12}), 1));
+    world->addFixture(body, plain(box(20, 20), 1));
+    const double mass = world->mass(body);
+    const double angle = world->angle(body);
+    world->applyForceAtCentre(body, {mass * 30, -mass * 60}); // (1, -2) m/s in 1/30 s
+    world->advance();
+    EXPECT_NEAR(world->velocity(body).x, 32, 1e-3);
+    EXPECT_NEAR(world->velocity(body).y, -64, 1e-3);
+    EXPECT_EQ(world->angle(body), angle); // not the least turn
 }
 
 TEST(PhysicsForces, AreClearedAfterTheAdvance) {
@@ -673,6 +691,37 @@ TEST(PhysicsBodies, DestroyedHandlesAreIgnored) {
     EXPECT_NEAR(world->position(kept).y, 50, 1e-3);
     EXPECT_EQ(world->velocity(kept), (Vec2{0, 0}));
     EXPECT_NEAR(world->mass(kept), kPi / 4, 1e-9);
+}
+
+// changes() moves with every call that may move a centre of mass or change a
+// mass, and with nothing that only reads or pushes.
+TEST(PhysicsBodies, ChangesCountWhatMayMoveACentreOrChangeAMass) {
+    struct Case {
+        const char* name;
+        std::function<void(Physics&, BodyId, FixtureId)> call;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {"create a body", [](Physics& w, BodyId, FixtureId) { w.createBody(2, {0, 0}, 0); }, true},
+        {"destroy a body", [](Physics& w, BodyId b, FixtureId) { w.destroyBody(b); }, true},
+        {"add a fixture", [](Physics& w, BodyId b, FixtureId) { w.addFixture(b, plain(circle(4))); }, true},
+        {"set a density", [](Physics& w, BodyId, FixtureId f) { w.setDensity(f, 3); }, true},
+        {"set a position", [](Physics& w, BodyId b, FixtureId) { w.setPosition(b, {5, 5}); }, true},
+        {"set an angle", [](Physics& w, BodyId b, FixtureId) { w.setAngle(b, 30); }, true},
+        {"advance", [](Physics& w, BodyId, FixtureId) { w.advance(); }, true},
+        {"read", [](Physics& w, BodyId b, FixtureId) { (void)w.centreOfMass(b), (void)w.mass(b); }, false},
+        {"set a velocity", [](Physics& w, BodyId b, FixtureId) { w.setVelocity(b, {3, 0}); }, false},
+        {"push", [](Physics& w, BodyId b, FixtureId) { w.applyForceAtCentre(b, {3, 0}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto world = makeWorld();
+        const BodyId body = world->createBody(1, {100, 100}, 0);
+        const FixtureId fixture = world->addFixture(body, plain(circle(16, {8, 0})));
+        const std::uint64_t before = world->changes();
+        c.call(*world, body, fixture);
+        EXPECT_EQ(world->changes() != before, c.counts);
+    }
 }
 
 TEST(PhysicsBodies, CountsLiveBodiesThroughChurn) {

@@ -183,6 +183,33 @@ TEST(VectorisedGravity, VectorisedStepEqualsThePlainLoop) {
     }
 }
 
+// Moves a body after the steps were taken ahead, then compares its step: it
+// must be taken where the body now is, not where it was read.
+struct Mover : public core::KindOf<Mover, core::Instance, "Mover"> {
+    Comparer comparer;
+    std::vector<core::InstanceId> moved;
+    void onLateUpdate() override {
+        for (const core::InstanceId id : moved) {
+            auto* body = static_cast<HasGravity_PO*>(world().get(id));
+            if (body == nullptr) continue;
+            body->setPhysicsPosition(body->centreOfMass() + Vec2{-333, 271});
+            comparer.compare(*body, g());
+        }
+    }
+};
+
+TEST(VectorisedGravity, ABodyMovedAfterTheStepsWereTakenIsSummedWhereItIs) {
+    test::PointMassWorld w(7680, 4);
+    buildRandomScene(w, 4);
+    auto& mover = w.world().create<Mover>(0, 0);
+    w.world().forEach<sim::Object03_CO>([&](sim::Object03_CO& b) { mover.moved.push_back(b.id()); });
+    w.world().forEach<sim::Asteroid_CO>([&](sim::Asteroid_CO& b) {
+        if (mover.moved.size() < 12) mover.moved.push_back(b.id());
+    });
+    w.h.run(3);
+    EXPECT_GT(mover.comparer.compared, 2 * 12); // a few may be swallowed on the way
+}
+
 TEST(VectorisedGravity, NoListsNoForceOneOwnEntryZeroForce) {
     test::PointMassWorld w;
     auto& lone = w.world().create<sim::Object01_CO>(1000, 1000);

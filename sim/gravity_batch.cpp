@@ -1,0 +1,85 @@
+#include "sim/gravity_batch.h"
+
+#include "core/game_globals.h"
+#include "sim/has_gravity.h"
+#include "sim/score_zones.h"
+
+#include <algorithm>
+
+namespace sim {
+
+void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch,
+                        double gConst, KernelPath path, const RunPieces& run) {
+    const std::size_t n = bodies.size();
+    const std::size_t pieces = (n + kBodiesPerPiece - 1) / kBodiesPerPiece;
+    for (std::vector<double>* v : {&x_, &y_, &mass_}) v->resize(n);
+    for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(n);
+    for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(n);
+    scored_.resize(n);
+    if (zones_.size() < pieces) zones_.resize(pieces);
+    // The bodies are read here, on the calling thread. Read on the pool, the
+    // bodies' records and physics state would be left shared with other
+    // cores, and every later write to them (the forces, the next advance,
+    // the position sync) would first have to take them back: the frame took
+    // longer with eight threads than with one.
+    for (std::size_t i = 0; i < n; ++i) {
+        const HasGravity_PO& body = *bodies[i];
+        const std::size_t slot = body.id().index();
+        if (slot >= places_.size()) places_.resize(slot + 1);
+        places_[slot] = {epoch, body.id().raw(), static_cast<std::uint32_t>(i)};
+        const core::Vec2 at = body.centreOfMass();
+        x_[i] = at.x;
+        y_[i] = at.y;
+        mass_[i] = body.mass();
+        fx_[i] = static_cast<float>(at.x);
+        fy_[i] = static_cast<float>(at.y);
+        gm1_[i] = gravityTimesMass(gConst, mass_[i]);
+        self_[i] = static_cast<std::uint32_t>(slot);
+        scored_[i] = core::isSet(body.has_score) ? 1 : 0;
+    }
+    run(pieces, [&](std::size_t piece) { takePiece(piece, n, sources, path); });
+}
+
+// The pieces read and write only the batch's arrays (their own places) and
+// the sources' arrays.
+void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const SourceView& sources, KernelPath path) {
+    const std::size_t from = piece * kBodiesPerPiece;
+    const std::size_t to = std::min(from + kBodiesPerPiece, bodies);
+    std::vector<ZoneCheck>& zones = zones_[piece];
+    zones.clear();
+    for (std::size_t i = from; i < to; ++i) {
+        zoneFrom_[i] = static_cast<std::uint32_t>(zones.size());
+        if (scored_[i]) {
+            // Every star, and the large bodies within range; never itself.
+            const core::Vec2 at{x_[i], y_[i]};
+            for (const ScoringCentre& centre : sources.centres) {
+                if (sources.arrays.slot[centre.index] == self_[i]) continue;
+                const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};
+                if (centre.withinRangeOnly && !withinBodyCentreRange(at, c)) continue;
+                zones.push_back({centre.slot, zoneBearing(at, c)});
+            }
+        }
+        zoneCount_[i] = static_cast<std::uint32_t>(zones.size() - zoneFrom_[i]);
+    }
+    sumPulls(sources.arrays,
+             {fx_.data() + from, fy_.data() + from, gm1_.data() + from, self_.data() + from, sumX_.data() + from,
+              sumY_.data() + from, to - from},
+             path);
+}
+
+bool GravityBatch::has(const HasGravity_PO& body, std::uint64_t epoch) const {
+    const std::size_t slot = body.id().index();
+    return slot < places_.size() && places_[slot].epoch == epoch && places_[slot].id == body.id().raw();
+}
+
+GravityBatch::Taken GravityBatch::taken(const HasGravity_PO& body) const {
+    const std::uint32_t i = places_[body.id().index()].index;
+    const std::vector<ZoneCheck>& zones = zones_[i / kBodiesPerPiece];
+    return {.at = {x_[i], y_[i]},
+            .mass = mass_[i],
+            .sum = {sumX_[i], sumY_[i]},
+            .scored = scored_[i] != 0,
+            .zones = std::span<const ZoneCheck>(zones).subspan(zoneFrom_[i], zoneCount_[i])};
+}
+
+} // namespace sim

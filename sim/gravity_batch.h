@@ -1,0 +1,98 @@
+#pragma once
+// The gravity steps of a late update, taken ahead and all at once: at a
+// body's first step after the sources' snapshot was (re)built, that body and
+// every orbiting body after it in creation order are read, summed and, for
+// the bodies that score, given their bearings to the scoring centres. The
+// work is spread over a thread pool in pieces of kBodiesPerPiece bodies; each
+// body's sum is taken in the sources' order by one thread with the same
+// operations, so neither the thread count nor the kernel path changes a
+// single bit of it.
+//
+// Each body's own step then takes what is its from here (GravitySources
+// decides when it still may). The bodies are read on the calling thread; the
+// pool's threads touch only the batch's arrays (writing the places of their
+// own piece) and the sources' arrays, never an instance or the physics world.
+
+#include "core/instance.h"
+#include "sim/gravity_kernel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace sim {
+
+class HasGravity_PO;
+
+struct PullSum {
+    double x = 0;
+    double y = 0;
+};
+
+// A source that is also a scoring centre: its index in the source arrays, the
+// slot of its flags, and whether it scores only within range (body centres)
+// or at any distance (stars).
+struct ScoringCentre {
+    std::uint32_t index;
+    std::size_t slot;
+    bool withinRangeOnly;
+};
+
+// The sources as the batch reads them.
+struct SourceView {
+    SourceArrays arrays;
+    const double* x = nullptr; // centres of mass as read (the kernel's are floats)
+    const double* y = nullptr;
+    std::span<const ScoringCentre> centres;
+};
+
+// One scoring check prepared ahead: the slot of the centre's flags and the
+// bearing from the body to it as zoneBearing gives it.
+struct ZoneCheck {
+    std::size_t slot;
+    double bearing;
+};
+
+class GravityBatch {
+public:
+    static constexpr std::size_t kBodiesPerPiece = 64;
+    // Runs piece(p) for p in [0, pieces), on the pool or on the caller.
+    using RunPieces = std::function<void(std::size_t pieces, const std::function<void(std::size_t)>& piece)>;
+
+    // What a body's step finds taken ahead for it.
+    struct Taken {
+        core::Vec2 at; // its centre of mass, as read
+        double mass;
+        PullSum sum;
+        bool scored; // it scored when read: `zones` are its checks, in the sources' order
+        std::span<const ZoneCheck> zones;
+    };
+
+    // Reads and sums `bodies` against `sources` for `epoch`.
+    void take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch, double gConst,
+              KernelPath path, const RunPieces& run);
+    // What was taken for `body` in `epoch`, if anything.
+    bool has(const HasGravity_PO& body, std::uint64_t epoch) const;
+    Taken taken(const HasGravity_PO& body) const; // only where has()
+
+private:
+    struct Place {
+        std::uint64_t epoch = 0; // 0: none
+        std::uint64_t id = 0;
+        std::uint32_t index = 0;
+    };
+    void takePiece(std::size_t piece, std::size_t bodies, const SourceView& sources, KernelPath path);
+
+    std::vector<Place> places_; // by instance slot
+    // By place in the batch.
+    std::vector<double> x_, y_, mass_;
+    std::vector<float> fx_, fy_, gm1_, sumX_, sumY_;
+    std::vector<std::uint32_t> self_;
+    std::vector<std::uint32_t> zoneFrom_, zoneCount_; // into zones_ of the body's piece
+    std::vector<std::uint8_t> scored_;
+    std::vector<std::vector<ZoneCheck>> zones_; // by piece
+};
+
+} // namespace sim
