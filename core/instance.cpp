@@ -47,9 +47,17 @@ void Instance::setFixtureDensity(platform::FixtureId fixture, double density) {
     if (hasBody()) world_->physics()->setDensity(fixture, density);
 }
 
-double Instance::mass() const { return hasBody() ? world_->physics()->mass(body_) : 0; }
+double Instance::mass() const {
+    if (!hasBody()) return 0;
+    const platform::Physics& physics = *world_->physics();
+    return bodyRead_.changes == physics.changes() ? bodyRead_.mass : physics.mass(body_);
+}
 
-Vec2 Instance::centreOfMass() const { return hasBody() ? world_->physics()->centreOfMass(body_) : Vec2{x, y}; }
+Vec2 Instance::centreOfMass() const {
+    if (!hasBody()) return {x, y};
+    const platform::Physics& physics = *world_->physics();
+    return bodyRead_.changes == physics.changes() ? bodyRead_.centreOfMass : physics.centreOfMass(body_);
+}
 
 Vec2 Instance::velocity() const { return hasBody() ? world_->physics()->velocity(body_) : Vec2{}; }
 

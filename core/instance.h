@@ -144,6 +144,16 @@ private:
     std::uint16_t armed_ = 0;
     platform::BodyId body_ = 0;
     std::uint16_t kindSlot_ = 0; // the world's dense index of kind()
+    // The body's centre of mass and mass as the position sync read them, and
+    // the physics world's changes() then: while that count stands, they are
+    // what the physics world would give (and reading them here spares the
+    // late update's thousands of reads a trip to the physics records).
+    struct BodyRead {
+        Vec2 centreOfMass;
+        double mass = 0;
+        std::uint64_t changes = ~std::uint64_t{0};
+    };
+    BodyRead bodyRead_;
 };
 
 // Pointer 0 strictly inside the instance's sprite box (from its position, the

@@ -169,12 +169,14 @@ void World::runPhysics() {
     for (const auto& scratch : scratch_)
         if (scratch) scratch->afterAdvance(*this);
     timed(&FrameProfile::positionSync, [this] {
+        const std::uint64_t changes = physics_->changes();
         for (Instance* instance : order_) {
             if (!instance->alive() || instance->body_ == 0) continue;
-            const Vec2 p = physics_->position(instance->body_);
-            instance->x = p.x;
-            instance->y = p.y;
-            instance->image_angle = -physics_->angle(instance->body_);
+            const platform::Physics::BodyState state = physics_->state(instance->body_);
+            instance->x = state.position.x;
+            instance->y = state.position.y;
+            instance->image_angle = -state.angleDeg;
+            instance->bodyRead_ = {state.centreOfMass, state.mass, changes};
         }
     });
     timed(&FrameProfile::contacts, [this] { dispatchContacts(); });

@@ -91,6 +91,15 @@ public:
     virtual double angle(BodyId body) const = 0; // degrees, clockwise on the screen
     virtual void setAngle(BodyId body, double angleDeg) = 0;
     virtual Vec2 velocity(BodyId body) const = 0; // pixels per second
+    // Where a body is and what it weighs, in one call: what position(),
+    // angle(), centreOfMass() and mass() give.
+    struct BodyState {
+        Vec2 position;
+        double angleDeg = 0;
+        Vec2 centreOfMass;
+        double mass = 0;
+    };
+    virtual BodyState state(BodyId body) const = 0;
     virtual void setVelocity(BodyId body, Vec2 velocity) = 0;
 
     // A force in newtons at a world point (pixels). The forces a body gets

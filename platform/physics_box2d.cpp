@@ -446,9 +446,13 @@ public:
 
     Vec2 centreOfMass(BodyId id) const override {
         const BodyRecord* b = bodies_.find(id);
+        return b ? centreOf(*b) : Vec2{};
+    }
+
+    BodyState state(BodyId id) const override {
+        const BodyRecord* b = bodies_.find(id);
         if (!b) return {};
-        return toPixels(b->body->GetWorldPoint(
-            b2Vec2(static_cast<float>(b->centreX), static_cast<float>(b->centreY))));
+        return {toPixels(b->body->GetPosition()), angleOf(*b), centreOf(*b), b->mass};
     }
 
     Vec2 position(BodyId id) const override {
@@ -468,7 +472,7 @@ public:
     // Not wrapped into a range: a body that has spun twice reports 720.
     double angle(BodyId id) const override {
         const BodyRecord* b = bodies_.find(id);
-        return b ? double(b->body->GetAngle()) / kRadiansPerDegree : 0.0;
+        return b ? angleOf(*b) : 0.0;
     }
 
     void setAngle(BodyId id, double angleDeg) override {
@@ -537,6 +541,12 @@ public:
     std::uint64_t changes() const override { return changes_; }
 
 private:
+    Vec2 centreOf(const BodyRecord& b) const {
+        return toPixels(
+            b.body->GetWorldPoint(b2Vec2(static_cast<float>(b.centreX), static_cast<float>(b.centreY))));
+    }
+    static double angleOf(const BodyRecord& b) { return double(b.body->GetAngle()) / kRadiansPerDegree; }
+
     // Adds a force and its torque to what the body gets at the next advance.
     void push(BodyRecord& b, BodyId id, Vec2 force, double torque) {
         b.forceX += force.x;

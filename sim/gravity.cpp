@@ -35,7 +35,7 @@ std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {
     // large bodies within range.
     if (core::isSet(body.has_score)) {
         if (pull.zones) {
-            for (const ZoneCheck& check : *pull.zones) scoreBearing(body, check.bearing, check.slot, body.obj_num);
+            scoreBearings(body, *pull.zones, body.obj_num);
         } else {
             const std::uint32_t self = static_cast<std::uint32_t>(body.id().index());
             for (const ScoringCentre& centre : sources.centres()) {

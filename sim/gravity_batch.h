@@ -15,6 +15,7 @@
 
 #include "core/instance.h"
 #include "sim/gravity_kernel.h"
+#include "sim/score_zones.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,13 +47,6 @@ struct SourceView {
     const double* x = nullptr; // centres of mass as read (the kernel's are floats)
     const double* y = nullptr;
     std::span<const ScoringCentre> centres;
-};
-
-// One scoring check prepared ahead: the slot of the centre's flags and the
-// bearing from the body to it as zoneBearing gives it.
-struct ZoneCheck {
-    std::size_t slot;
-    double bearing;
 };
 
 class GravityBatch {

@@ -4,6 +4,7 @@
 #include "core/geometry.h"
 #include "sim/has_gravity.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -30,6 +31,40 @@ constexpr double kQuarter = 0.25;
 // the other, both are far from 0 on the scale of the bearing's round-off, so
 // their signs alone tell the quadrant, as the bearing would.
 constexpr double kClearOfTheAxes = 1e-9;
+
+// One check of the four flags of one centre against the bearing theta.
+// A bearing exactly on 90, 180 or 270 leaves the flag of the quadrant below
+// it as it was.
+void checkQuadrants(double* flags, double theta, double points, double& score) {
+    double& f1 = flags[0];
+    double& f2 = flags[1];
+    double& f3 = flags[2];
+    double& f4 = flags[3];
+    if (theta >= 0 && theta < 90 && f1 == 0) {
+        score += points;
+        f1 = 1;
+    } else if (theta > 90) {
+        f1 = 0;
+    }
+    if (theta >= 90 && theta < 180 && f2 == 0) {
+        score += points;
+        f2 = 1;
+    } else if (theta < 90 || theta > 180) {
+        f2 = 0;
+    }
+    if (theta >= 180 && theta < 270 && f3 == 0) {
+        score += points;
+        f3 = 1;
+    } else if (theta < 180 || theta > 270) {
+        f3 = 0;
+    }
+    if (theta >= 270 && theta < 360 && f4 == 0) {
+        score += points;
+        f4 = 1;
+    } else if (theta < 270) {
+        f4 = 0;
+    }
+}
 
 } // namespace
 
@@ -80,42 +115,19 @@ void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCen
 }
 
 void scoreBearing(HasGravity_PO& body, double theta, std::size_t slot, double kindCode) {
-    const double points = kQuarter * scoreMultiplier(kindCode);
-    std::vector<double>& sectors = body.sectors;
-    const std::size_t first = 4 * slot;
-    if (sectors.size() < first + 4) sectors.resize(first + 4, 0.0);
-    double& f1 = sectors[first];
-    double& f2 = sectors[first + 1];
-    double& f3 = sectors[first + 2];
-    double& f4 = sectors[first + 3];
+    const ZoneCheck check{slot, theta};
+    scoreBearings(body, {&check, 1}, kindCode);
+}
 
+void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, double kindCode) {
+    if (checks.empty()) return;
+    const double points = kQuarter * scoreMultiplier(kindCode);
+    std::size_t groups = 0;
+    for (const ZoneCheck& check : checks) groups = std::max(groups, check.slot + 1);
+    std::vector<double>& sectors = body.sectors;
+    if (sectors.size() < 4 * groups) sectors.resize(4 * groups, 0.0);
     double& score = body.g().game_score;
-    // A bearing exactly on 90, 180 or 270 leaves the flag of the quadrant
-    // below it as it was.
-    if (theta >= 0 && theta < 90 && f1 == 0) {
-        score += points;
-        f1 = 1;
-    } else if (theta > 90) {
-        f1 = 0;
-    }
-    if (theta >= 90 && theta < 180 && f2 == 0) {
-        score += points;
-        f2 = 1;
-    } else if (theta < 90 || theta > 180) {
-        f2 = 0;
-    }
-    if (theta >= 180 && theta < 270 && f3 == 0) {
-        score += points;
-        f3 = 1;
-    } else if (theta < 180 || theta > 270) {
-        f3 = 0;
-    }
-    if (theta >= 270 && theta < 360 && f4 == 0) {
-        score += points;
-        f4 = 1;
-    } else if (theta < 270) {
-        f4 = 0;
-    }
+    for (const ZoneCheck& check : checks) checkQuadrants(&sectors[4 * check.slot], check.bearing, points, score);
 }
 
 } // namespace sim

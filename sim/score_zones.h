@@ -7,6 +7,7 @@
 #include "core/instance.h"
 
 #include <cstddef>
+#include <span>
 
 namespace sim {
 
@@ -35,6 +36,15 @@ void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCen
 // checks can tell it apart (degrees, counter-clockwise on the screen).
 double zoneBearing(core::Vec2 bodyCentre, core::Vec2 centreCentre);
 void scoreBearing(HasGravity_PO& body, double bearing, std::size_t slot, double kindCode);
+
+// One check prepared ahead: the slot of the centre's flags and the bearing
+// from the body to it as zoneBearing gives it.
+struct ZoneCheck {
+    std::size_t slot;
+    double bearing;
+};
+// scoreBearing for each check, in order.
+void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, double kindCode);
 
 // Bodies score around a large body only while their centres of mass are
 // closer than this (pixels); around stars at every distance.

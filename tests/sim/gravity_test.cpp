@@ -162,4 +162,30 @@ TEST(GravityStep, SlotsFollowTheListPositions) {
     EXPECT_TRUE(star.alive());
 }
 
+// The field reads every body's centre of mass and mass; between two syncs
+// these come from what the position sync read, and give way to the physics
+// world's own the moment anything in it changes.
+struct Weight : public core::KindOf<Weight, core::Instance, "Weight"> {
+    platform::FixtureId fixture = 0;
+    void onCreate() override {
+        fixture = bindFixture({.shape = platform::CircleShape{.radius = 32}, .density = 1, .linearDamping = 0});
+    }
+};
+
+TEST(GravityField, ReadsOfABodyFollowAMoveOrANewDensityWithinTheFrame) {
+    test::SimWorld s;
+    auto& body = s.world().create<Weight>(640, 320);
+    s.h.run(1); // a position sync
+    const double mass = body.mass();
+    ASSERT_NEAR(mass, std::numbers::pi, 1e-5);
+    EXPECT_EQ(body.centreOfMass(), (core::Vec2{640, 320}));
+    body.setPhysicsPosition({960, 480});
+    EXPECT_EQ(body.centreOfMass(), (core::Vec2{960, 480}));
+    body.setFixtureDensity(body.fixture, 3);
+    EXPECT_DOUBLE_EQ(body.mass(), 3 * mass);
+    s.h.run(1); // the next sync reads them afresh
+    EXPECT_EQ(body.centreOfMass(), (core::Vec2{960, 480}));
+    EXPECT_DOUBLE_EQ(body.mass(), 3 * mass);
+}
+
 } // namespace
