@@ -55,7 +55,9 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
             for (const ScoringCentre& centre : sources.centres) {
                 if (sources.arrays.slot[centre.index] == self_[i]) continue;
                 const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};
-                if (centre.withinRangeOnly && !withinBodyCentreRange(at, c)) continue;
+                if (centre.withinRangeOnly &&
+                    !(mayBeWithinBodyCentreRange(at, c) && withinBodyCentreRange(at, c)))
+                    continue;
                 zones.push_back({centre.slot, zoneBearing(at, c)});
             }
         }
@@ -67,19 +69,17 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
              path);
 }
 
-bool GravityBatch::has(const HasGravity_PO& body, std::uint64_t epoch) const {
+std::optional<GravityBatch::Taken> GravityBatch::find(const HasGravity_PO& body, std::uint64_t epoch) const {
     const std::size_t slot = body.id().index();
-    return slot < places_.size() && places_[slot].epoch == epoch && places_[slot].id == body.id().raw();
-}
-
-GravityBatch::Taken GravityBatch::taken(const HasGravity_PO& body) const {
-    const std::uint32_t i = places_[body.id().index()].index;
+    if (slot >= places_.size() || places_[slot].epoch != epoch || places_[slot].id != body.id().raw())
+        return std::nullopt;
+    const std::uint32_t i = places_[slot].index;
     const std::vector<ZoneCheck>& zones = zones_[i / kBodiesPerPiece];
-    return {.at = {x_[i], y_[i]},
-            .mass = mass_[i],
-            .sum = {sumX_[i], sumY_[i]},
-            .scored = scored_[i] != 0,
-            .zones = std::span<const ZoneCheck>(zones).subspan(zoneFrom_[i], zoneCount_[i])};
+    return Taken{.at = {x_[i], y_[i]},
+                 .mass = mass_[i],
+                 .sum = {sumX_[i], sumY_[i]},
+                 .scored = scored_[i] != 0,
+                 .zones = std::span<const ZoneCheck>(zones).subspan(zoneFrom_[i], zoneCount_[i])};
 }
 
 } // namespace sim

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -68,8 +69,7 @@ public:
     void take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch, double gConst,
               KernelPath path, const RunPieces& run);
     // What was taken for `body` in `epoch`, if anything.
-    bool has(const HasGravity_PO& body, std::uint64_t epoch) const;
-    Taken taken(const HasGravity_PO& body) const; // only where has()
+    std::optional<Taken> find(const HasGravity_PO& body, std::uint64_t epoch) const;
 
 private:
     struct Place {

@@ -17,6 +17,16 @@ constexpr std::array<IdList GameGlobals::*, 6> kSourceLists{
     &GameGlobals::obj3List,   &GameGlobals::obj4List, &GameGlobals::obj5List,
 };
 
+std::array<const core::InstanceId*, 12> listBounds(const GameGlobals& g) {
+    std::array<const core::InstanceId*, 12> bounds;
+    for (std::size_t l = 0; l < kSourceLists.size(); ++l) {
+        const IdList& list = g.*kSourceLists[l];
+        bounds[2 * l] = list.data();
+        bounds[2 * l + 1] = list.data() + list.size();
+    }
+    return bounds;
+}
+
 std::uint64_t physicsChanges(const core::World& world) { return world.physics() ? world.physics()->changes() : 0; }
 
 } // namespace
@@ -44,12 +54,8 @@ GravitySources& GravitySources::of(core::World& world) {
 }
 
 bool GravitySources::current(const core::World& world) {
-    if (key_.frame != world.frame()) return false;
-    const GameGlobals& g = world.game().globals();
-    for (std::size_t l = 0; l < kSourceLists.size(); ++l) {
-        const IdList& list = g.*kSourceLists[l];
-        if (key_.sizes[l] != list.size() || key_.data[l] != list.data()) return false;
-    }
+    const core::Game& game = world.game();
+    if (key_.frame != game.frame() || key_.bounds != listBounds(game.globals())) return false;
     if (key_.destructions != world.destructions()) {
         // Something died since: only a source's death matters. (Destroyed
         // instances stay in memory until the end of the frame.)
@@ -70,13 +76,10 @@ bool GravitySources::current(const core::World& world) {
 
 GravitySources::Key GravitySources::keyOf(const core::World& world) {
     const GameGlobals& g = world.game().globals();
-    Key key{.frame = world.frame(), .destructions = world.destructions(), .physicsChanges = physicsChanges(world)};
-    for (std::size_t l = 0; l < kSourceLists.size(); ++l) {
-        const IdList& list = g.*kSourceLists[l];
-        key.sizes[l] = list.size();
-        key.data[l] = list.data();
-    }
-    return key;
+    return {.frame = world.frame(),
+            .destructions = world.destructions(),
+            .physicsChanges = physicsChanges(world),
+            .bounds = listBounds(g)};
 }
 
 void GravitySources::rebuild(const core::World& world) {
@@ -126,8 +129,8 @@ void GravitySources::rebuild(const core::World& world) {
 
 GravitySources::BodyPull GravitySources::pullOn(HasGravity_PO& body) {
     if (valid_ && !takenAhead_) takeAhead(body);
-    if (batch_.has(body, epoch_)) {
-        const GravityBatch::Taken taken = batch_.taken(body);
+    if (const std::optional<GravityBatch::Taken> ahead = batch_.find(body, epoch_)) {
+        const GravityBatch::Taken& taken = *ahead;
         const auto zones = taken.scored ? std::optional(taken.zones) : std::nullopt;
         // Nothing in the physics world has changed since the batch was read:
         // the body is where it was, with the mass it had.
@@ -146,8 +149,9 @@ GravitySources::BodyPull GravitySources::pullOn(HasGravity_PO& body) {
 }
 
 std::optional<PullSum> GravitySources::summedAhead(const HasGravity_PO& body) const {
-    if (key_.frame != body.world().frame() || !batch_.has(body, epoch_)) return std::nullopt;
-    return batch_.taken(body).sum;
+    if (key_.frame != body.world().frame()) return std::nullopt;
+    const std::optional<GravityBatch::Taken> taken = batch_.find(body, epoch_);
+    return taken ? std::optional(taken->sum) : std::nullopt;
 }
 
 void GravitySources::afterAdvance(core::World&) {

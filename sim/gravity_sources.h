@@ -83,8 +83,9 @@ private:
         long frame = -1;
         std::uint64_t destructions = 0;
         std::uint64_t physicsChanges = 0; // the physics world's changes() when last checked
-        std::array<std::size_t, 6> sizes{};
-        std::array<const void*, 6> data{};
+        // Where each source list's entries begin and end: a list that grew,
+        // shrank or moved has other bounds.
+        std::array<const core::InstanceId*, 12> bounds{};
     };
     static Key keyOf(const core::World& world);
     // Whether the snapshot still describes `world`: the same frame and

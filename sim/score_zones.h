@@ -50,5 +50,14 @@ void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, doubl
 // closer than this (pixels); around stars at every distance.
 constexpr double kBodyCentreScoringRange = 250;
 bool withinBodyCentreRange(core::Vec2 body, core::Vec2 centre);
+// Whether withinBodyCentreRange may be true: false when the squared distance
+// is clearly beyond the range, which is most pairs (no function call, no
+// square root).
+inline bool mayBeWithinBodyCentreRange(core::Vec2 body, core::Vec2 centre) {
+    constexpr double range2 = kBodyCentreScoringRange * kBodyCentreScoringRange;
+    const double dx = centre.x - body.x;
+    const double dy = centre.y - body.y;
+    return !(dx * dx + dy * dy > range2 * (1 + 1e-9));
+}
 
 } // namespace sim
