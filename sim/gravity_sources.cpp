@@ -1,6 +1,7 @@
 #include "sim/gravity_sources.h"
 
 #include "core/game.h"
+#include "platform/physics.h"
 #include "sim/has_gravity.h"
 
 #include <algorithm>

@@ -16,7 +16,6 @@
 // own sum, the same way, and scores as it goes).
 
 #include "core/world.h"
-#include "platform/physics.h"
 #include "sim/gravity_batch.h"
 #include "sim/gravity_kernel.h"
 #include "sim/gravity_pool.h"
