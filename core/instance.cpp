@@ -59,6 +59,13 @@ Vec2 Instance::centreOfMass() const {
     return bodyRead_.changes == physics.changes() ? bodyRead_.centreOfMass : physics.centreOfMass(body_);
 }
 
+Instance::CentreAndMass Instance::centreAndMass() const {
+    if (!hasBody()) return {{x, y}, 0};
+    const platform::Physics& physics = *world_->physics();
+    if (bodyRead_.changes == physics.changes()) return {bodyRead_.centreOfMass, bodyRead_.mass};
+    return {physics.centreOfMass(body_), physics.mass(body_)};
+}
+
 Vec2 Instance::velocity() const { return hasBody() ? world_->physics()->velocity(body_) : Vec2{}; }
 
 void Instance::setVelocity(Vec2 velocity) {

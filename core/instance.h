@@ -72,6 +72,12 @@ public:
     void setFixtureDensity(platform::FixtureId fixture, double density);
     double mass() const;         // 0 without a body
     Vec2 centreOfMass() const;   // the position without a body
+    // Both at once (one look at the physics world's change count).
+    struct CentreAndMass {
+        Vec2 centre;
+        double mass = 0;
+    };
+    CentreAndMass centreAndMass() const;
     Vec2 velocity() const;       // pixels per second
     void setVelocity(Vec2 velocity);
     double speed() const;        // pixels per second
@@ -138,7 +144,6 @@ private:
     InstanceId id_;
     std::uint64_t order_ = 0;
     bool alive_ = true;
-    std::array<Alarm, kAlarmCount> alarms_{};
     // Bit a set while alarm a counts down: the alarm phase skips instances
     // with none, which most of them are.
     std::uint16_t armed_ = 0;
@@ -154,6 +159,9 @@ private:
         std::uint64_t changes = ~std::uint64_t{0};
     };
     BodyRead bodyRead_;
+    // Last: every frame's walks over thousands of instances (the position
+    // sync, the late update) read the fields above and never these.
+    std::array<Alarm, kAlarmCount> alarms_{};
 };
 
 // Pointer 0 strictly inside the instance's sprite box (from its position, the

@@ -122,7 +122,15 @@ public:
     // (creating or destroying a body, adding a fixture, setting a density, a
     // position or an angle, an advance). While it stands still, every body's
     // centre of mass and mass read as they did: a reader may keep what it read.
-    virtual std::uint64_t changes() const = 0;
+    // Not virtual: thousands of readers look at it every frame.
+    std::uint64_t changes() const { return changes_; }
+
+protected:
+    // Every implementation calls this in each call that changes() counts.
+    void countChange() { ++changes_; }
+
+private:
+    std::uint64_t changes_ = 0;
 };
 
 std::unique_ptr<Physics> makeBox2dPhysics(const PhysicsWorldDef& def);

@@ -339,7 +339,7 @@ public:
     void setCollisionFilter(CollisionFilter filter) override { filter_ = std::move(filter); }
 
     BodyId createBody(BodyOwner owner, Vec2 position, double angleDeg) override {
-        ++changes_;
+        countChange();
         if (world_->IsLocked() || !fitsFloat(position.x / pixelsPerMetre_) || !fitsFloat(position.y / pixelsPerMetre_))
             return 0;
         const std::uint32_t index = bodies_.allocate();
@@ -359,7 +359,7 @@ public:
     }
 
     void destroyBody(BodyId id) override {
-        ++changes_;
+        countChange();
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked()) return;
         world_->DestroyBody(b->body); // its contacts end outside a step: not recorded
@@ -373,7 +373,7 @@ public:
     }
 
     FixtureId addFixture(BodyId id, const FixtureDef& def) override {
-        ++changes_;
+        countChange();
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked()) return 0;
         const std::uint32_t bodyIndex = id & kIndexMask;
@@ -432,7 +432,7 @@ public:
     }
 
     void setDensity(FixtureId id, double density) override {
-        ++changes_;
+        countChange();
         FixtureRecord* f = fixtures_.find(id);
         if (!f || world_->IsLocked()) return;
         f->density = density;
@@ -461,7 +461,7 @@ public:
     }
 
     void setPosition(BodyId id, Vec2 position) override {
-        ++changes_;
+        countChange();
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked() || !fitsFloat(position.x / pixelsPerMetre_) ||
             !fitsFloat(position.y / pixelsPerMetre_))
@@ -476,7 +476,7 @@ public:
     }
 
     void setAngle(BodyId id, double angleDeg) override {
-        ++changes_;
+        countChange();
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked() || !std::isfinite(angleDeg)) return;
         b->body->SetTransform(b->body->GetPosition(),
@@ -510,13 +510,12 @@ public:
     }
 
     void applyForceAtCentre(BodyId id, Vec2 force) override {
-        BodyRecord* b = bodies_.find(id);
-        if (!b || (force.x == 0 && force.y == 0) || !std::isfinite(force.x) || !std::isfinite(force.y)) return;
-        push(*b, id, force, 0);
+        if ((force.x == 0 && force.y == 0) || !std::isfinite(force.x) || !std::isfinite(force.y)) return;
+        if (BodyRecord* b = bodies_.find(id)) push(*b, id, force);
     }
 
     void advance() override {
-        ++changes_;
+        countChange();
         applyImpulses();
         pairs_.clear();
         stepping_ = true;
@@ -538,7 +537,6 @@ public:
 
     std::size_t bodyCount() const override { return liveBodies_; }
 
-    std::uint64_t changes() const override { return changes_; }
 
 private:
     Vec2 centreOf(const BodyRecord& b) const {
@@ -549,9 +547,13 @@ private:
 
     // Adds a force and its torque to what the body gets at the next advance.
     void push(BodyRecord& b, BodyId id, Vec2 force, double torque) {
+        b.torque += torque;
+        push(b, id, force);
+    }
+    // The same for a force at the centre of mass.
+    void push(BodyRecord& b, BodyId id, Vec2 force) {
         b.forceX += force.x;
         b.forceY += force.y;
-        b.torque += torque;
         if (!b.pending) {
             b.pending = true;
             pushed_.push_back(id);
@@ -730,7 +732,6 @@ private:
     SlotTable<BodyRecord> bodies_;
     SlotTable<FixtureRecord> fixtures_;
     std::size_t liveBodies_ = 0;
-    std::uint64_t changes_ = 0; // see changes()
     CollisionFilter filter_;
     std::vector<BodyId> pushed_; // bodies with forces waiting for the next advance
 

@@ -12,10 +12,9 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
                         double gConst, KernelPath path, const RunPieces& run) {
     const std::size_t n = bodies.size();
     const std::size_t pieces = (n + kBodiesPerPiece - 1) / kBodiesPerPiece;
-    for (std::vector<double>* v : {&x_, &y_, &mass_}) v->resize(n);
+    read_.resize(n);
     for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(n);
     for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(n);
-    scored_.resize(n);
     if (zones_.size() < pieces) zones_.resize(pieces);
     // The bodies are read here, on the calling thread. Read on the pool, the
     // bodies' records and physics state would be left shared with other
@@ -27,15 +26,15 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         const std::size_t slot = body.id().index();
         if (slot >= places_.size()) places_.resize(slot + 1);
         places_[slot] = {epoch, body.id().raw(), static_cast<std::uint32_t>(i)};
-        const core::Vec2 at = body.centreOfMass();
-        x_[i] = at.x;
-        y_[i] = at.y;
-        mass_[i] = body.mass();
-        fx_[i] = static_cast<float>(at.x);
-        fy_[i] = static_cast<float>(at.y);
-        gm1_[i] = gravityTimesMass(gConst, mass_[i]);
+        Read& read = read_[i];
+        const core::Instance::CentreAndMass now = body.centreAndMass();
+        read.at = now.centre;
+        read.mass = now.mass;
+        read.scored = core::isSet(body.has_score);
+        fx_[i] = static_cast<float>(read.at.x);
+        fy_[i] = static_cast<float>(read.at.y);
+        gm1_[i] = gravityTimesMass(gConst, read.mass);
         self_[i] = static_cast<std::uint32_t>(slot);
-        scored_[i] = core::isSet(body.has_score) ? 1 : 0;
     }
     run(pieces, [&](std::size_t piece) { takePiece(piece, n, sources, path); });
 }
@@ -49,9 +48,9 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
     zones.clear();
     for (std::size_t i = from; i < to; ++i) {
         zoneFrom_[i] = static_cast<std::uint32_t>(zones.size());
-        if (scored_[i]) {
+        if (read_[i].scored) {
             // Every star, and the large bodies within range; never itself.
-            const core::Vec2 at{x_[i], y_[i]};
+            const core::Vec2 at = read_[i].at;
             for (const ScoringCentre& centre : sources.centres) {
                 if (sources.arrays.slot[centre.index] == self_[i]) continue;
                 const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};
@@ -71,15 +70,16 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
 
 std::optional<GravityBatch::Taken> GravityBatch::find(const HasGravity_PO& body, std::uint64_t epoch) const {
     const std::size_t slot = body.id().index();
-    if (slot >= places_.size() || places_[slot].epoch != epoch || places_[slot].id != body.id().raw())
-        return std::nullopt;
-    const std::uint32_t i = places_[slot].index;
-    const std::vector<ZoneCheck>& zones = zones_[i / kBodiesPerPiece];
-    return Taken{.at = {x_[i], y_[i]},
-                 .mass = mass_[i],
+    if (slot >= places_.size()) return std::nullopt;
+    const Place& place = places_[slot];
+    if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
+    const std::uint32_t i = place.index;
+    const Read& read = read_[i];
+    return Taken{.at = read.at,
+                 .mass = read.mass,
                  .sum = {sumX_[i], sumY_[i]},
-                 .scored = scored_[i] != 0,
-                 .zones = std::span<const ZoneCheck>(zones).subspan(zoneFrom_[i], zoneCount_[i])};
+                 .scored = read.scored,
+                 .zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]}};
 }
 
 } // namespace sim

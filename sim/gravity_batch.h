@@ -77,15 +77,21 @@ private:
         std::uint64_t id = 0;
         std::uint32_t index = 0;
     };
+    // A body as read on the calling thread, by place in the batch: one
+    // record, so that a step's lookup touches one line of it.
+    struct Read {
+        core::Vec2 at;
+        double mass = 0;
+        bool scored = false;
+    };
     void takePiece(std::size_t piece, std::size_t bodies, const SourceView& sources, KernelPath path);
 
     std::vector<Place> places_; // by instance slot
-    // By place in the batch.
-    std::vector<double> x_, y_, mass_;
+    std::vector<Read> read_;    // by place in the batch, as are the kernel's arrays
     std::vector<float> fx_, fy_, gm1_, sumX_, sumY_;
     std::vector<std::uint32_t> self_;
+    // Written by the pieces: their own places only.
     std::vector<std::uint32_t> zoneFrom_, zoneCount_; // into zones_ of the body's piece
-    std::vector<std::uint8_t> scored_;
     std::vector<std::vector<ZoneCheck>> zones_; // by piece
 };
 

@@ -3,6 +3,15 @@
 #include <algorithm>
 
 namespace sim {
+namespace {
+
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
 
 unsigned defaultGravityThreads() {
     constexpr unsigned kMostThreads = 8;
@@ -43,43 +52,42 @@ void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>&
         return;
     }
     if (workers_.empty()) start();
-    {
-        std::lock_guard lock(mutex_);
-        work_ = &work;
-        tasks_ = tasks;
-        finished_ = 0;
-        next_.store(0, std::memory_order_relaxed);
-        round_.fetch_add(1, std::memory_order_release);
-    }
+    const std::uint64_t round = roundOf(claim_.load(std::memory_order_relaxed)) + 1;
+    work_.store(&work, std::memory_order_relaxed);
+    tasks_.store(tasks, std::memory_order_relaxed);
+    finished_.store(0, std::memory_order_relaxed);
+    claim_.store(round << kTaskBits, std::memory_order_release);
+    // Spinning workers see the round at once; sleeping ones need the call.
+    // The lock orders it after any worker's last look before it sleeps.
+    { std::lock_guard lock(mutex_); }
     wake_.notify_all();
-    const std::size_t ran = drain(work, tasks);
-    std::unique_lock lock(mutex_);
-    finished_ += ran;
-    // Every task done, and no worker still holding on to this run's work.
-    done_.wait(lock, [&] { return finished_ == tasks && active_ == 0; });
-    work_ = nullptr;
-    tasks_ = 0;
+    drain(round, work, tasks);
+    // The last tasks are short: wait for them without sleeping.
+    while (finished_.load(std::memory_order_acquire) < tasks) pause();
+    claim_.store((round << kTaskBits) | kClosed, std::memory_order_relaxed);
 }
 
-std::size_t GravityPool::drain(const std::function<void(std::size_t)>& work, std::size_t tasks) {
+void GravityPool::drain(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t tasks) {
     std::size_t ran = 0;
-    for (std::size_t t = next_.fetch_add(1, std::memory_order_relaxed); t < tasks;
-         t = next_.fetch_add(1, std::memory_order_relaxed)) {
-        work(t);
+    std::uint64_t claim = claim_.load(std::memory_order_relaxed);
+    for (;;) {
+        if (roundOf(claim) != round || (claim & kClosed) >= tasks) break;
+        if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_relaxed)) continue;
+        work(claim & kClosed);
         ++ran;
+        claim = claim_.load(std::memory_order_relaxed);
     }
-    return ran;
+    if (ran > 0) finished_.fetch_add(ran, std::memory_order_release);
 }
 
 void GravityPool::spinForRun(std::uint64_t seen) const {
     const auto until = std::chrono::steady_clock::now() + kSpinLimit;
     for (unsigned n = 0;; ++n) {
-        if (round_.load(std::memory_order_acquire) != seen || stopping_.load(std::memory_order_relaxed)) return;
+        if (roundOf(claim_.load(std::memory_order_acquire)) != seen || stopping_.load(std::memory_order_relaxed))
+            return;
         // The clock is read now and then, not on every turn.
         if (n % 64 == 0 && std::chrono::steady_clock::now() > until) return;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
+        pause();
     }
 }
 
@@ -89,28 +97,22 @@ void GravityPool::workerLoop() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || round_ != seenRound || wakes_ != seenWakes; });
+            wake_.wait(lock, [&] {
+                return stopping_ || roundOf(claim_.load(std::memory_order_acquire)) != seenRound ||
+                       wakes_ != seenWakes;
+            });
             if (stopping_) return;
             seenWakes = wakes_;
         }
         spinForRun(seenRound);
-        const std::function<void(std::size_t)>* work = nullptr;
-        std::size_t tasks = 0;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-            if (round_ == seenRound) continue; // woken, but no run came: sleep again
-            seenRound = round_;
-            if (work_ == nullptr) continue; // that run is over already
-            work = work_;
-            tasks = tasks_;
-            ++active_;
-        }
-        const std::size_t ran = drain(*work, tasks);
-        std::lock_guard lock(mutex_);
-        finished_ += ran;
-        --active_;
-        if (active_ == 0 && finished_ == tasks_) done_.notify_all();
+        if (stopping_) return;
+        const std::uint64_t round = roundOf(claim_.load(std::memory_order_acquire));
+        if (round == seenRound) continue; // woken, but no run came: sleep again
+        seenRound = round;
+        // Posted before the round: this run's, or a later one's if this run
+        // is over already, in which case drain() claims nothing.
+        const std::function<void(std::size_t)>* work = work_.load(std::memory_order_relaxed);
+        drain(round, *work, tasks_.load(std::memory_order_relaxed));
     }
 }
 

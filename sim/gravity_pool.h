@@ -43,29 +43,35 @@ public:
     void run(std::size_t tasks, const std::function<void(std::size_t)>& work);
 
 private:
+    // A run's tasks are claimed from `claim_`: its high half is the run's
+    // round, its low half the next task. A claim raises the low half only
+    // while the high half is still the claimer's round, so a worker that
+    // comes late from one run can never take a task of the next one (nor run
+    // it with the wrong work). A finished run is closed (low half kClosed).
+    static constexpr std::uint64_t kTaskBits = 32;
+    static constexpr std::uint64_t kClosed = (std::uint64_t{1} << kTaskBits) - 1;
+    static std::uint64_t roundOf(std::uint64_t claim) { return claim >> kTaskBits; }
+
     void start();
     void workerLoop();
     // Spins until a run after `seen` is posted, the pool stops or the spin
     // limit passes.
     void spinForRun(std::uint64_t seen) const;
-    // Takes tasks of the current run until none are left; returns how many.
-    std::size_t drain(const std::function<void(std::size_t)>& work, std::size_t tasks);
+    // Takes tasks of run `round` until none are left, then counts them
+    // finished.
+    void drain(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t tasks);
 
     const unsigned threads_;
     std::vector<std::thread> workers_;
-    std::mutex mutex_;
+    std::mutex mutex_; // guards sleeping and waking only
     std::condition_variable wake_;
-    std::condition_variable done_;
-    // The current run, set and cleared by run() under the mutex.
-    const std::function<void(std::size_t)>* work_ = nullptr;
-    std::size_t tasks_ = 0;
-    // Bumped (under the mutex) for every run, so workers see new work; read
-    // without the mutex by spinning workers.
-    std::atomic<std::uint64_t> round_{0};
-    std::uint64_t wakes_ = 0;  // bumped by wake()
-    unsigned active_ = 0;      // workers inside the current run
-    std::size_t finished_ = 0; // tasks done in it (under the mutex)
-    std::atomic<std::size_t> next_{0}; // the next task to hand out
+    std::uint64_t wakes_ = 0; // bumped by wake(), under the mutex
+    // The current run: its work and task count, posted before its round
+    // appears in claim_.
+    std::atomic<const std::function<void(std::size_t)>*> work_{nullptr};
+    std::atomic<std::size_t> tasks_{0};
+    std::atomic<std::uint64_t> claim_{kClosed};
+    std::atomic<std::size_t> finished_{0}; // tasks of the current run done
     std::atomic<bool> stopping_{false};
 };
 

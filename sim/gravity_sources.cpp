@@ -18,14 +18,23 @@ constexpr std::array<IdList GameGlobals::*, 6> kSourceLists{
     &GameGlobals::obj3List,   &GameGlobals::obj4List, &GameGlobals::obj5List,
 };
 
-std::array<const core::InstanceId*, 12> listBounds(const GameGlobals& g) {
-    std::array<const core::InstanceId*, 12> bounds;
+GravitySources::ListBounds listBounds(const GameGlobals& g) {
+    GravitySources::ListBounds bounds;
     for (std::size_t l = 0; l < kSourceLists.size(); ++l) {
         const IdList& list = g.*kSourceLists[l];
-        bounds[2 * l] = list.data();
-        bounds[2 * l + 1] = list.data() + list.size();
+        bounds[l] = {list.data(), list.data() + list.size()};
     }
     return bounds;
+}
+
+// Spelled out list by list (this runs at every body's step): the same lists
+// in the same order as kSourceLists.
+bool sameBounds(const GravitySources::ListBounds& bounds, const GameGlobals& g) {
+    const auto same = [](const std::pair<const core::InstanceId*, const core::InstanceId*>& b, const IdList& list) {
+        return b.first == list.data() && b.second == list.data() + list.size();
+    };
+    return same(bounds[0], g.planetList) && same(bounds[1], g.obj1List) && same(bounds[2], g.obj2List) &&
+           same(bounds[3], g.obj3List) && same(bounds[4], g.obj4List) && same(bounds[5], g.obj5List);
 }
 
 std::uint64_t physicsChanges(const core::World& world) { return world.physics() ? world.physics()->changes() : 0; }
@@ -56,7 +65,7 @@ GravitySources& GravitySources::of(core::World& world) {
 
 bool GravitySources::current(const core::World& world) {
     const core::Game& game = world.game();
-    if (key_.frame != game.frame() || key_.bounds != listBounds(game.globals())) return false;
+    if (key_.frame != game.frame() || !sameBounds(key_.bounds, game.globals())) return false;
     if (key_.destructions != world.destructions()) {
         // Something died since: only a source's death matters. (Destroyed
         // instances stay in memory until the end of the frame.)

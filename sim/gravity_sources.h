@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -77,6 +78,8 @@ public:
     // frame's steps went to the pool.
     void afterAdvance(core::World& world) override;
 
+    using ListBounds = std::array<std::pair<const core::InstanceId*, const core::InstanceId*>, 6>;
+
 private:
     struct Key {
         long frame = -1;
@@ -84,7 +87,7 @@ private:
         std::uint64_t physicsChanges = 0; // the physics world's changes() when last checked
         // Where each source list's entries begin and end: a list that grew,
         // shrank or moved has other bounds.
-        std::array<const core::InstanceId*, 12> bounds{};
+        ListBounds bounds{};
     };
     static Key keyOf(const core::World& world);
     // Whether the snapshot still describes `world`: the same frame and

@@ -87,7 +87,8 @@ void HasGravity_PO::growSectorsTo(double groups) {
 // ---- every frame ----
 
 void HasGravity_PO::onLateUpdate() {
-    if (!isAsteroid()) growSectorsTo(g().num_orbitors);
+    const bool asteroid = isAsteroid();
+    if (!asteroid) growSectorsTo(g().num_orbitors);
     if (obj_health <= 0) {
         const core::Vec2 v = velocity();
         g().xv = v.x;
@@ -95,7 +96,7 @@ void HasGravity_PO::onLateUpdate() {
         destroy();
         return;
     }
-    if (!isAsteroid()) {
+    if (!asteroid) {
         if (leftTheWorld()) {
             destroy();
             return;

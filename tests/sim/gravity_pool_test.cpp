@@ -36,6 +36,19 @@ TEST(GravityPool, RunsEveryTaskOnceWokenAheadOrNot) {
     expectEveryTaskOnce(pool, 200);
 }
 
+// Runs that follow each other at once, most of them too small for every
+// worker to get a task: a worker that comes late from one run must neither
+// take a task of the next nor run one twice. (Under the sanitizers, running an
+// ended run's work would also touch freed memory.)
+TEST(GravityPool, BackToBackRunsNeverShareATask) {
+    GravityPool pool(8);
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE(round);
+        if (round % 100 == 0) pool.wake();
+        expectEveryTaskOnce(pool, 2 + round % 9);
+    }
+}
+
 // A pool that did not end would hang the test.
 TEST(GravityPool, EndsWhileItsWorkersSpin) {
     for (int i = 0; i < 20; ++i) {
