@@ -30,7 +30,10 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         const core::Instance::CentreAndMass now = body.centreAndMass();
         read.at = now.centre;
         read.mass = now.mass;
-        read.scored = core::isSet(body.has_score);
+        // By kind, not by has_score: an instance's own fields lie on lines
+        // this walk would otherwise not touch. Asteroids are made unscored;
+        // a body whose has_score is 0 just leaves its checks unused.
+        read.zonesTaken = !body.isAsteroid();
         fx_[i] = static_cast<float>(read.at.x);
         fy_[i] = static_cast<float>(read.at.y);
         gm1_[i] = gravityTimesMass(gConst, read.mass);
@@ -48,7 +51,7 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
     zones.clear();
     for (std::size_t i = from; i < to; ++i) {
         zoneFrom_[i] = static_cast<std::uint32_t>(zones.size());
-        if (read_[i].scored) {
+        if (read_[i].zonesTaken) {
             // Every star, and the large bodies within range; never itself.
             const core::Vec2 at = read_[i].at;
             for (const ScoringCentre& centre : sources.centres) {
@@ -78,7 +81,7 @@ std::optional<GravityBatch::Taken> GravityBatch::find(const HasGravity_PO& body,
     return Taken{.at = read.at,
                  .mass = read.mass,
                  .sum = {sumX_[i], sumY_[i]},
-                 .scored = read.scored,
+                 .zonesTaken = read.zonesTaken,
                  .zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]}};
 }
 

@@ -2,7 +2,8 @@
 // The gravity steps of a late update, taken ahead and all at once: at a
 // body's first step after the sources' snapshot was (re)built, that body and
 // every orbiting body after it in creation order are read, summed and, for
-// the bodies that score, given their bearings to the scoring centres. The
+// the bodies that may score (all but asteroids), given their bearings to the
+// scoring centres. The
 // work is spread over a thread pool in pieces of kBodiesPerPiece bodies; each
 // body's sum is taken in the sources' order by one thread with the same
 // operations, so neither the thread count nor the kernel path changes a
@@ -61,7 +62,7 @@ public:
         core::Vec2 at; // its centre of mass, as read
         double mass;
         PullSum sum;
-        bool scored; // it scored when read: `zones` are its checks, in the sources' order
+        bool zonesTaken; // `zones` are its scoring checks, in the sources' order
         std::span<const ZoneCheck> zones;
     };
 
@@ -82,7 +83,7 @@ private:
     struct Read {
         core::Vec2 at;
         double mass = 0;
-        bool scored = false;
+        bool zonesTaken = false;
     };
     void takePiece(std::size_t piece, std::size_t bodies, const SourceView& sources, KernelPath path);
 

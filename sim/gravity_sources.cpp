@@ -141,7 +141,7 @@ GravitySources::BodyPull GravitySources::pullOn(HasGravity_PO& body) {
     if (valid_ && !takenAhead_) takeAhead(body);
     if (const std::optional<GravityBatch::Taken> ahead = batch_.find(body, epoch_)) {
         const GravityBatch::Taken& taken = *ahead;
-        const auto zones = taken.scored ? std::optional(taken.zones) : std::nullopt;
+        const auto zones = taken.zonesTaken ? std::optional(taken.zones) : std::nullopt;
         // Nothing in the physics world has changed since the batch was read:
         // the body is where it was, with the mass it had.
         if (physicsChanges(body.world()) == readAtChanges_) return {taken.at, taken.sum, zones};

@@ -66,6 +66,28 @@ void checkQuadrants(double* flags, double theta, double points, double& score) {
     }
 }
 
+// The quadrant (0 to 3) of a bearing in the middle of one (45, 135, 225 or
+// 315, which is what zoneBearing gives wherever the signs decide), else -1.
+int middleQuadrant(double theta) {
+    if (!(theta >= 0 && theta < 360)) return -1;
+    const int q = static_cast<int>(theta * (1.0 / 90));
+    return theta == 45 + 90 * q ? q : -1;
+}
+
+// checkQuadrants for a bearing in the middle of quadrant q, without its
+// chain of comparisons (which quadrant comes next is anyone's guess, so each
+// comparison there may be mispredicted): that quadrant's flag is set, scoring
+// if it was 0, and the other three are cleared.
+void checkMiddle(double* flags, int q, double points, double& score) {
+    double kept = flags[q];
+    if (kept == 0) {
+        score += points;
+        kept = 1;
+    }
+    flags[0] = flags[1] = flags[2] = flags[3] = 0;
+    flags[q] = kept;
+}
+
 } // namespace
 
 // The bearing from the body to the centre (degrees, counter-clockwise on the
@@ -127,7 +149,13 @@ void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, doubl
     std::vector<double>& sectors = body.sectors;
     if (sectors.size() < 4 * groups) sectors.resize(4 * groups, 0.0);
     double& score = body.g().game_score;
-    for (const ZoneCheck& check : checks) checkQuadrants(&sectors[4 * check.slot], check.bearing, points, score);
+    for (const ZoneCheck& check : checks) {
+        double* flags = &sectors[4 * check.slot];
+        if (const int q = middleQuadrant(check.bearing); q >= 0)
+            checkMiddle(flags, q, points, score);
+        else
+            checkQuadrants(flags, check.bearing, points, score);
+    }
 }
 
 } // namespace sim

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +126,29 @@ INSTANTIATE_TEST_SUITE_P(Bearings, Boundary,
                          [](const ::testing::TestParamInfo<BoundaryCase>& info) {
                              return std::to_string(90 * info.param.quadrantBelow) + "Degrees";
                          });
+
+// The bearings in the middle of a quadrant (what the sign tests give) take a
+// shorter way through the flags: every start of the four flags, odd values
+// included, must end as it does for any other bearing of that quadrant.
+TEST_F(Zones, AQuadrantsMiddleChangesTheFlagsAsItsOtherBearingsDo) {
+    const std::array<double, 4> values{0, 1, 0.5, -0.0};
+    for (int q = 0; q < 4; ++q) {
+        for (int start = 0; start < 256; ++start) {
+            std::array<double, 4> from;
+            for (int f = 0; f < 4; ++f) from[f] = values[(start >> (2 * f)) & 3];
+            const auto after = [&](double bearing) {
+                probe.sectors.assign(from.begin(), from.end());
+                s.g().game_score = 0;
+                sim::scoreBearing(probe, bearing, 0, 0);
+                return std::pair(flags(), score());
+            };
+            const double middle = 45 + 90 * q;
+            SCOPED_TRACE(testing::Message() << "quadrant " << q << ", start " << start);
+            EXPECT_EQ(after(middle), after(middle + 7.5));
+            EXPECT_EQ(after(middle), after(middle - 7.5));
+        }
+    }
+}
 
 TEST_F(Zones, SlotsBeyondTheListGrowItInsteadOfOverrunning) {
     probe.sectors.assign(8, 0);
