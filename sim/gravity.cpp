@@ -28,9 +28,14 @@ core::Vec2 pullComponents(const std::array<double, 2>& pull) {
 }
 
 std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {
-    GravitySources& sources = GravitySources::of(body.world());
-    if (sources.noLists()) return std::nullopt;
-    const GravitySources::BodyPull pull = sources.pullOn(body);
+    GravitySources* sources = &body.world().scratch<GravitySources>();
+    std::optional<GravitySources::BodyPull> standing = sources->standingPull(body);
+    if (!standing) {
+        sources = &GravitySources::of(body.world());
+        if (sources->noLists()) return std::nullopt;
+        standing = sources->pullOn(body);
+    }
+    const GravitySources::BodyPull& pull = *standing;
     // The scoring calls, in the order of the sources: every star, and the
     // large bodies within range.
     if (core::isSet(body.has_score)) {
@@ -38,9 +43,9 @@ std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {
             scoreBearings(body, *pull.zones, body.obj_num);
         } else {
             const std::uint32_t self = static_cast<std::uint32_t>(body.id().index());
-            for (const ScoringCentre& centre : sources.centres()) {
-                if (sources.sourceSlot(centre.index) == self) continue;
-                const core::Vec2 at = sources.position(centre.index);
+            for (const ScoringCentre& centre : sources->centres()) {
+                if (sources->sourceSlot(centre.index) == self) continue;
+                const core::Vec2 at = sources->position(centre.index);
                 if (centre.withinRangeOnly && !withinBodyCentreRange(pull.at, at)) continue;
                 ScoreZones(body, pull.at, at, centre.slot, body.obj_num);
             }

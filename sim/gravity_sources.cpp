@@ -137,6 +137,21 @@ void GravitySources::rebuild(const core::World& world) {
     }
 }
 
+std::optional<GravitySources::BodyPull> GravitySources::standingPull(const HasGravity_PO& body) const {
+    const core::World& world = body.world();
+    // Nothing has changed since the batch was read: not the frame, not a
+    // registry, nobody has died and nothing in the physics world has moved or
+    // changed its mass. Then the snapshot is as current as it was then, and
+    // so is what was taken for the body.
+    if (!valid_ || !takenAhead_ || world.phase() != core::Phase::LateUpdate || key_.frame != world.frame() ||
+        key_.destructions != world.destructions() || physicsChanges(world) != readAtChanges_ ||
+        !sameBounds(key_.bounds, world.game().globals()))
+        return std::nullopt;
+    const std::optional<GravityBatch::Taken> taken = batch_.find(body, epoch_);
+    if (!taken) return std::nullopt;
+    return BodyPull{taken->at, taken->sum, taken->zonesTaken ? std::optional(taken->zones) : std::nullopt};
+}
+
 GravitySources::BodyPull GravitySources::pullOn(HasGravity_PO& body) {
     if (valid_ && !takenAhead_) takeAhead(body);
     if (const std::optional<GravityBatch::Taken> ahead = batch_.find(body, epoch_)) {
