@@ -5,17 +5,60 @@
 #include "sim/score_zones.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define WHIRLIGO_STREAMED_STORES 1
+#endif
 
 namespace sim {
+namespace {
+
+// How the calling thread writes the kernel's inputs. When the pool's threads
+// read them, each line they read sits in a worker's cache until the next
+// frame, and this thread's next write to it must first take it back from
+// there: with eight threads that made the read of the bodies take twice as
+// long. Streamed (on x86) the stores go past the caches, and the workers take
+// the lines from memory, in order, which costs them less. Unspread, they are
+// plain stores.
+class Stores {
+public:
+    explicit Stores(bool streamed) : streamed_(streamed) {}
+    template <class T>
+    void put(T* at, T value) const {
+        static_assert(sizeof(T) == 4);
+#ifdef WHIRLIGO_STREAMED_STORES
+        if (streamed_) {
+            _mm_stream_si32(reinterpret_cast<int*>(at), std::bit_cast<int>(value));
+            return;
+        }
+#endif
+        *at = value;
+    }
+    // Orders the streamed stores before whatever hands the lines over.
+    void publish() const {
+#ifdef WHIRLIGO_STREAMED_STORES
+        if (streamed_) _mm_sfence();
+#endif
+    }
+
+private:
+    bool streamed_;
+};
+
+} // namespace
 
 void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch,
-                        double gConst, KernelPath path, const RunPieces& run) {
+                        double gConst, KernelPath path, bool spread, const RunPieces& run) {
     const std::size_t n = bodies.size();
     const std::size_t pieces = (n + kBodiesPerPiece - 1) / kBodiesPerPiece;
     read_.resize(n);
     for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(n);
     for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(n);
     if (zones_.size() < pieces) zones_.resize(pieces);
+    zoneBodies_.clear();
+    const Stores inputs(spread);
     // The bodies are read here, on the calling thread. Read on the pool, the
     // bodies' records and physics state would be left shared with other
     // cores, and every later write to them (the forces, the next advance,
@@ -34,11 +77,13 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         // this walk would otherwise not touch. Asteroids are made unscored;
         // a body whose has_score is 0 just leaves its checks unused.
         read.zonesTaken = !body.isAsteroid();
-        fx_[i] = static_cast<float>(read.at.x);
-        fy_[i] = static_cast<float>(read.at.y);
-        gm1_[i] = gravityTimesMass(gConst, read.mass);
-        self_[i] = static_cast<std::uint32_t>(slot);
+        if (read.zonesTaken) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
+        inputs.put(&fx_[i], static_cast<float>(read.at.x));
+        inputs.put(&fy_[i], static_cast<float>(read.at.y));
+        inputs.put(&gm1_[i], gravityTimesMass(gConst, read.mass));
+        inputs.put(&self_[i], static_cast<std::uint32_t>(slot));
     }
+    inputs.publish();
     run(pieces, [&](std::size_t piece) { takePiece(piece, n, sources, path); });
 }
 
@@ -49,19 +94,20 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
     const std::size_t to = std::min(from + kBodiesPerPiece, bodies);
     std::vector<ZoneCheck>& zones = zones_[piece];
     zones.clear();
-    for (std::size_t i = from; i < to; ++i) {
+    // Only the bodies that take zones: the pool's threads keep off the rest
+    // of what the calling thread wrote, which it writes again next frame.
+    const auto first = std::lower_bound(zoneBodies_.begin(), zoneBodies_.end(), from);
+    for (auto it = first; it != zoneBodies_.end() && *it < to; ++it) {
+        const std::uint32_t i = *it;
         zoneFrom_[i] = static_cast<std::uint32_t>(zones.size());
-        if (read_[i].zonesTaken) {
-            // Every star, and the large bodies within range; never itself.
-            const core::Vec2 at = read_[i].at;
-            for (const ScoringCentre& centre : sources.centres) {
-                if (sources.arrays.slot[centre.index] == self_[i]) continue;
-                const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};
-                if (centre.withinRangeOnly &&
-                    !(mayBeWithinBodyCentreRange(at, c) && withinBodyCentreRange(at, c)))
-                    continue;
-                zones.push_back({centre.slot, zoneBearing(at, c)});
-            }
+        // Every star, and the large bodies within range; never itself.
+        const core::Vec2 at = read_[i].at;
+        for (const ScoringCentre& centre : sources.centres) {
+            if (sources.arrays.slot[centre.index] == self_[i]) continue;
+            const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};
+            if (centre.withinRangeOnly && !(mayBeWithinBodyCentreRange(at, c) && withinBodyCentreRange(at, c)))
+                continue;
+            zones.push_back({centre.slot, zoneBearing(at, c)});
         }
         zoneCount_[i] = static_cast<std::uint32_t>(zones.size() - zoneFrom_[i]);
     }
@@ -78,11 +124,9 @@ std::optional<GravityBatch::Taken> GravityBatch::find(const HasGravity_PO& body,
     if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
     const std::uint32_t i = place.index;
     const Read& read = read_[i];
-    return Taken{.at = read.at,
-                 .mass = read.mass,
-                 .sum = {sumX_[i], sumY_[i]},
-                 .zonesTaken = read.zonesTaken,
-                 .zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]}};
+    Taken taken{.at = read.at, .mass = read.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = read.zonesTaken, .zones = {}};
+    if (read.zonesTaken) taken.zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]};
+    return taken;
 }
 
 } // namespace sim

@@ -67,8 +67,9 @@ public:
     };
 
     // Reads and sums `bodies` against `sources` for `epoch`.
+    // `spread`: run will hand the pieces to other threads.
     void take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch, double gConst,
-              KernelPath path, const RunPieces& run);
+              KernelPath path, bool spread, const RunPieces& run);
     // What was taken for `body` in `epoch`, if anything.
     std::optional<Taken> find(const HasGravity_PO& body, std::uint64_t epoch) const;
 
@@ -91,7 +92,8 @@ private:
     std::vector<Read> read_;    // by place in the batch, as are the kernel's arrays
     std::vector<float> fx_, fy_, gm1_, sumX_, sumY_;
     std::vector<std::uint32_t> self_;
-    // Written by the pieces: their own places only.
+    std::vector<std::uint32_t> zoneBodies_; // the places that take zones, in order
+    // Written by the pieces, for their own places that take zones only.
     std::vector<std::uint32_t> zoneFrom_, zoneCount_; // into zones_ of the body's piece
     std::vector<std::vector<ZoneCheck>> zones_; // by piece
 };

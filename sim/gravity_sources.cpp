@@ -180,7 +180,7 @@ std::optional<PullSum> GravitySources::summedAhead(const HasGravity_PO& body) co
 }
 
 void GravitySources::afterAdvance(core::World&) {
-    if (pool_ && wakeBeforeLateUpdate_) pool_->wake();
+    if (pool_ && spread_) pool_->wake();
 }
 
 void GravitySources::takeAhead(HasGravity_PO& first) {
@@ -193,15 +193,15 @@ void GravitySources::takeAhead(HasGravity_PO& first) {
     });
     readAtChanges_ = physicsChanges(first.world());
     const SourceView view{arrays(), x_.data(), y_.data(), centres_};
-    batch_.take(batchBodies_, view, epoch_, first.g().G_Const, options_.path,
-                [&](std::size_t pieces, const std::function<void(std::size_t)>& piece) {
-                    runPieces(pieces, batchBodies_.size(), piece);
-                });
+    const std::size_t bodies = batchBodies_.size();
+    const std::size_t pieces = (bodies + GravityBatch::kBodiesPerPiece - 1) / GravityBatch::kBodiesPerPiece;
+    spread_ = options_.threads > 1 && bodies * x_.size() >= options_.parallelFrom && pieces >= 2;
+    batch_.take(batchBodies_, view, epoch_, first.g().G_Const, options_.path, spread_,
+                [&](std::size_t count, const std::function<void(std::size_t)>& piece) { runPieces(count, piece); });
 }
 
-void GravitySources::runPieces(std::size_t pieces, std::size_t bodies, const std::function<void(std::size_t)>& piece) {
-    wakeBeforeLateUpdate_ = options_.threads > 1 && bodies * x_.size() >= options_.parallelFrom && pieces >= 2;
-    if (!wakeBeforeLateUpdate_) {
+void GravitySources::runPieces(std::size_t pieces, const std::function<void(std::size_t)>& piece) {
+    if (!spread_) {
         for (std::size_t p = 0; p < pieces; ++p) piece(p);
         return;
     }

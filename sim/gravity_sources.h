@@ -101,9 +101,8 @@ private:
     void rebuild(const core::World& world);
     // Takes the steps of `body` and of every orbiting body after it.
     void takeAhead(HasGravity_PO& body);
-    // Runs piece(p) for p in [0, pieces), on the pool when the batch is large
-    // enough.
-    void runPieces(std::size_t pieces, std::size_t bodies, const std::function<void(std::size_t)>& piece);
+    // Runs piece(p) for p in [0, pieces), on the pool when spread_.
+    void runPieces(std::size_t pieces, const std::function<void(std::size_t)>& piece);
     SourceArrays arrays() const { return {fx_.data(), fy_.data(), fm_.data(), slot_.data(), fx_.size()}; }
 
     bool valid_ = false;
@@ -123,7 +122,9 @@ private:
 
     GravityOptions options_;
     std::unique_ptr<GravityPool> pool_;
-    bool wakeBeforeLateUpdate_ = false; // the last batch went to the pool
+    // The last batch went to the pool (it was large enough, and there are
+    // threads): so will the next, whose threads get up after the advance.
+    bool spread_ = false;
 };
 
 } // namespace sim
