@@ -117,16 +117,4 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
              path);
 }
 
-std::optional<GravityBatch::Taken> GravityBatch::find(const HasGravity_PO& body, std::uint64_t epoch) const {
-    const std::size_t slot = body.id().index();
-    if (slot >= places_.size()) return std::nullopt;
-    const Place& place = places_[slot];
-    if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
-    const std::uint32_t i = place.index;
-    const Read& read = read_[i];
-    Taken taken{.at = read.at, .mass = read.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = read.zonesTaken, .zones = {}};
-    if (read.zonesTaken) taken.zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]};
-    return taken;
-}
-
 } // namespace sim

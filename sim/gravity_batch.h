@@ -70,8 +70,9 @@ public:
     // `spread`: run will hand the pieces to other threads.
     void take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch, double gConst,
               KernelPath path, bool spread, const RunPieces& run);
-    // What was taken for `body` in `epoch`, if anything.
-    std::optional<Taken> find(const HasGravity_PO& body, std::uint64_t epoch) const;
+    // What was taken for `body` in `epoch`, if anything. (Inline: every
+    // body's step asks.)
+    std::optional<Taken> find(const core::Instance& body, std::uint64_t epoch) const;
 
 private:
     struct Place {
@@ -97,5 +98,17 @@ private:
     std::vector<std::uint32_t> zoneFrom_, zoneCount_; // into zones_ of the body's piece
     std::vector<std::vector<ZoneCheck>> zones_; // by piece
 };
+
+inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instance& body, std::uint64_t epoch) const {
+    const std::size_t slot = body.id().index();
+    if (slot >= places_.size()) return std::nullopt;
+    const Place& place = places_[slot];
+    if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
+    const std::uint32_t i = place.index;
+    const Read& read = read_[i];
+    Taken taken{.at = read.at, .mass = read.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = read.zonesTaken, .zones = {}};
+    if (read.zonesTaken) taken.zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]};
+    return taken;
+}
 
 } // namespace sim

@@ -27,9 +27,9 @@ GravitySources::ListBounds listBounds(const GameGlobals& g) {
     return bounds;
 }
 
-// Spelled out list by list (this runs at every body's step): the same lists
-// in the same order as kSourceLists.
-bool sameBounds(const GravitySources::ListBounds& bounds, const GameGlobals& g) {
+// Spelled out list by list, and inlined: this runs at every body's step. The
+// same lists in the same order as kSourceLists.
+[[gnu::always_inline]] inline bool sameBounds(const GravitySources::ListBounds& bounds, const GameGlobals& g) {
     const auto same = [](const std::pair<const core::InstanceId*, const core::InstanceId*>& b, const IdList& list) {
         return b.first == list.data() && b.second == list.data() + list.size();
     };
