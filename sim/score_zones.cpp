@@ -103,8 +103,13 @@ double zoneBearing(core::Vec2 body, core::Vec2 centre) {
     const double a = std::fabs(across);
     const double u = std::fabs(up);
     if (a > kClearOfTheAxes * u && u > kClearOfTheAxes * a && a <= DBL_MAX && u <= DBL_MAX) {
-        if (up > 0) return across > 0 ? 45 : 135;
-        return across < 0 ? 225 : 315;
+        // Neither offset is 0 here. Picked without branching: which quadrant
+        // comes next is anyone's guess, so a branch would often be
+        // mispredicted. Up and to the right is quadrant 0, then counter-
+        // clockwise.
+        const int down = up < 0;
+        const int left = across < 0;
+        return 45 + 90 * (2 * down + (down ^ left));
     }
     return core::pointDirection(body, centre);
 }
