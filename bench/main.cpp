@@ -1,6 +1,7 @@
 // Whole frames in the sandbox's heaviest states, timed phase by phase, next to
 // the same bodies stepped by Box2D alone in the same run: by the Box2D build
-// the game links, and by the packaged libbox2d (whirligo_bench_stock).
+// the game links, and by the packaged libbox2d (whirligo_bench_stock, stepped
+// frame by frame between the others).
 //
 //   whirligo_bench [FRAMES]     (default 300 measured frames)
 //
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -116,6 +118,17 @@ void printRatio(const char* what, double value, double goal) {
         std::printf("  %-52s %7.3f\n", what, value);
 }
 
+// What the packaged Box2D's steps came to, once its program has ended.
+struct Stock {
+    std::size_t bodies;
+    double medianMs, meanMs, profiledStepMs;
+};
+
+std::optional<Stock> stockOf(bench::StockStepper& stepper) {
+    if (!stepper.finish() || stepper.steps().samples.empty()) return std::nullopt;
+    return Stock{stepper.bodies(), stepper.steps().medianMs(), stepper.steps().meanMs(), stepper.profiledStepMs()};
+}
+
 struct Built {
     std::unique_ptr<bench::BenchGame> b;
     bool ok = false;
@@ -161,19 +174,20 @@ int main(int argc, char** argv) {
 
     const bench::BodySet bodies = bench::bodySetOf(game.world(), def);
     bench::BareWorld bare(bodies);
+    bench::StockStepper stockStepper(bodies, scratch.path);
     FrameSeries all;
     Series bareStep{"bare step, game's Box2D, same bodies"};
     game.world().setProfiling(true);
+    // Frame by frame: the game, its Box2D alone, the packaged Box2D alone.
     for (int i = 0; i < frames; ++i) {
         runFrame(game, all);
         bare.applyStarPull();
         bareStep.samples.push_back(bare.step());
+        stockStepper.step();
     }
     printCounts("at the end:", bench::countState(game));
     heavy.b.reset();
-
-    std::string stockError;
-    const auto stock = bench::runStockStep(bodies, frames, scratch.path, stockError);
+    const std::optional<Stock> stock = stockOf(stockStepper);
 
     // ---- the same state, one thread ----
     Built single = buildHeavy(scratch, "single", size, 1);
@@ -190,7 +204,7 @@ int main(int argc, char** argv) {
                     "bare step, packaged Box2D, same bodies", stock->medianMs, stock->meanMs, stock->bodies,
                     stock->profiledStepMs);
     else
-        std::printf("  bare step, packaged Box2D: not measured: %s\n", stockError.c_str());
+        std::printf("  bare step, packaged Box2D: not measured: %s\n", stockStepper.error().c_str());
     std::printf("  with 1 gravity thread:\n");
     printSeries({&one.gravity, &one.frame, &one.frameWithoutDrawing});
 
@@ -226,12 +240,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < kWaveFrames; ++i) runFrame(waveGame, waveFrames);
     wave.b.reset();
     bench::BareWorld waveBare(waveBodies);
+    bench::StockStepper waveStepper(waveBodies, scratch.path);
     Series waveBareStep{"bare step, game's Box2D, same bodies"};
     for (int i = 0; i < kWaveFrames; ++i) {
         waveBare.applyStarPull();
         waveBareStep.samples.push_back(waveBare.step());
+        waveStepper.step();
     }
-    const auto waveStock = bench::runStockStep(waveBodies, kWaveFrames, scratch.path, stockError);
+    const std::optional<Stock> waveStock = stockOf(waveStepper);
 
     std::printf("  the burst frame: %.3f ms (late update %.3f ms)\n", burstFrame.frame.medianMs(),
                 burstFrame.gravity.medianMs());
