@@ -83,6 +83,7 @@ public:
     // frame's steps went to the pool.
     void afterAdvance(core::World& world) override;
 
+    // Where each source list's entries begin and end, in the visiting order.
     using ListBounds = std::array<std::pair<const core::InstanceId*, const core::InstanceId*>, 6>;
 
 private:

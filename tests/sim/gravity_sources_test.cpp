@@ -114,6 +114,21 @@ struct LateChecker : public core::KindOf<LateChecker, core::Instance, "LateCheck
     }
 };
 
+// The same, registering a body half-way instead: it pulls the bodies after it
+// at once, though nothing died and nothing moved.
+struct LateRegistrar : public core::KindOf<LateRegistrar, core::Instance, "LateRegistrar"> {
+    Comparer comparer;
+    core::InstanceId newcomer;
+    void onLateUpdate() override {
+        std::vector<HasGravity_PO*> bodies;
+        world().forEach<HasGravity_PO>([&bodies](HasGravity_PO& b) { bodies.push_back(&b); });
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (i == bodies.size() / 2) g().obj2List.push_back(newcomer);
+            comparer.compare(*bodies[i], g());
+        }
+    }
+};
+
 // Stars, registered bodies of every kind (some dead, some near others),
 // asteroids and comets at random places. Returns a registered body to kill.
 core::InstanceId buildRandomScene(test::PointMassWorld& w, std::uint64_t seed) {
@@ -181,6 +196,17 @@ TEST(VectorisedGravity, VectorisedStepEqualsThePlainLoop) {
         w.h.run(20);
         EXPECT_GT(checker.comparer.compared, 60 * 20);
     }
+}
+
+TEST(VectorisedGravity, ABodyRegisteredPartWayPullsTheBodiesAfterIt) {
+    test::PointMassWorld w(7680, 5);
+    buildRandomScene(w, 5);
+    w.h.run(1); // the bodies' first steps are behind them
+    auto& registrar = w.world().create<LateRegistrar>(0, 0);
+    registrar.newcomer = w.world().create<sim::Object02_CO>(3000, 3000).id();
+    w.g().obj2List.reserve(w.g().obj2List.size() + 1); // the list grows without moving
+    w.h.run(1);
+    EXPECT_GT(registrar.comparer.compared, 60);
 }
 
 // Moves a body after the steps were taken ahead, then compares its step: it
