@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -99,32 +100,17 @@ struct Comparer {
 };
 
 // Compares in its own late update, where the step keeps its snapshot of the
-// sources between bodies; kills a source half-way.
+// sources between bodies; half-way it does `halfWay` (kills a source,
+// registers one), after which the bodies still alive must feel it at once.
 struct LateChecker : public core::KindOf<LateChecker, core::Instance, "LateChecker"> {
     Comparer comparer;
-    core::InstanceId victim;
+    std::function<void()> halfWay;
     void onLateUpdate() override {
         std::vector<HasGravity_PO*> bodies;
         world().forEach<HasGravity_PO>([&bodies](HasGravity_PO& b) { bodies.push_back(&b); });
         for (std::size_t i = 0; i < bodies.size(); ++i) {
-            if (i == bodies.size() / 2)
-                if (core::Instance* v = world().get(victim)) v->destroy();
+            if (i == bodies.size() / 2 && halfWay) halfWay();
             if (bodies[i]->alive()) comparer.compare(*bodies[i], g());
-        }
-    }
-};
-
-// The same, registering a body half-way instead: it pulls the bodies after it
-// at once, though nothing died and nothing moved.
-struct LateRegistrar : public core::KindOf<LateRegistrar, core::Instance, "LateRegistrar"> {
-    Comparer comparer;
-    core::InstanceId newcomer;
-    void onLateUpdate() override {
-        std::vector<HasGravity_PO*> bodies;
-        world().forEach<HasGravity_PO>([&bodies](HasGravity_PO& b) { bodies.push_back(&b); });
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            if (i == bodies.size() / 2) g().obj2List.push_back(newcomer);
-            comparer.compare(*bodies[i], g());
         }
     }
 };
@@ -188,7 +174,9 @@ TEST(VectorisedGravity, VectorisedStepEqualsThePlainLoop) {
         // Inside it, with the snapshot kept between bodies and a source dying
         // half-way.
         auto& checker = w.world().create<LateChecker>(0, 0);
-        checker.victim = victim;
+        checker.halfWay = [&w, victim] {
+            if (core::Instance* v = w.world().get(victim)) v->destroy();
+        };
         w.h.run(1);
         EXPECT_FALSE(w.world().exists(victim));
         EXPECT_GT(checker.comparer.compared, 60);
@@ -202,11 +190,12 @@ TEST(VectorisedGravity, ABodyRegisteredPartWayPullsTheBodiesAfterIt) {
     test::PointMassWorld w(7680, 5);
     buildRandomScene(w, 5);
     w.h.run(1); // the bodies' first steps are behind them
-    auto& registrar = w.world().create<LateRegistrar>(0, 0);
-    registrar.newcomer = w.world().create<sim::Object02_CO>(3000, 3000).id();
+    auto& checker = w.world().create<LateChecker>(0, 0);
+    const core::InstanceId newcomer = w.world().create<sim::Object02_CO>(3000, 3000).id();
     w.g().obj2List.reserve(w.g().obj2List.size() + 1); // the list grows without moving
+    checker.halfWay = [&w, newcomer] { w.g().obj2List.push_back(newcomer); };
     w.h.run(1);
-    EXPECT_GT(registrar.comparer.compared, 60);
+    EXPECT_GT(checker.comparer.compared, 60);
 }
 
 // Moves a body after the steps were taken ahead, then compares its step: it
