@@ -53,7 +53,6 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
                         double gConst, KernelPath path, bool spread, const RunPieces& run) {
     const std::size_t n = bodies.size();
     const std::size_t pieces = (n + kBodiesPerPiece - 1) / kBodiesPerPiece;
-    read_.resize(n);
     for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(n);
     for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(n);
     if (zones_.size() < pieces) zones_.resize(pieces);
@@ -68,19 +67,22 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         const HasGravity_PO& body = *bodies[i];
         const std::size_t slot = body.id().index();
         if (slot >= places_.size()) places_.resize(slot + 1);
-        places_[slot] = {epoch, body.id().raw(), static_cast<std::uint32_t>(i)};
-        Read& read = read_[i];
+        Place& place = places_[slot];
         const core::Instance::CentreAndMass now = body.centreAndMass();
-        read.at = now.centre;
-        read.mass = now.mass;
-        // By kind, not by has_score: an instance's own fields lie on lines
-        // this walk would otherwise not touch. Asteroids are made unscored;
-        // a body whose has_score is 0 just leaves its checks unused.
-        read.zonesTaken = !body.isAsteroid();
-        if (read.zonesTaken) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
-        inputs.put(&fx_[i], static_cast<float>(read.at.x));
-        inputs.put(&fy_[i], static_cast<float>(read.at.y));
-        inputs.put(&gm1_[i], gravityTimesMass(gConst, read.mass));
+        place = {.epoch = epoch,
+                 .id = body.id().raw(),
+                 .index = static_cast<std::uint32_t>(i),
+                 // By kind, not by has_score: an instance's own fields lie on
+                 // lines this walk would otherwise not touch. Asteroids are
+                 // made unscored; a body whose has_score is 0 just leaves its
+                 // checks unused.
+                 .zonesTaken = !body.isAsteroid(),
+                 .at = now.centre,
+                 .mass = now.mass};
+        if (place.zonesTaken) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
+        inputs.put(&fx_[i], static_cast<float>(place.at.x));
+        inputs.put(&fy_[i], static_cast<float>(place.at.y));
+        inputs.put(&gm1_[i], gravityTimesMass(gConst, place.mass));
         inputs.put(&self_[i], static_cast<std::uint32_t>(slot));
     }
     inputs.publish();
@@ -101,7 +103,7 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
         const std::uint32_t i = *it;
         zoneFrom_[i] = static_cast<std::uint32_t>(zones.size());
         // Every star, and the large bodies within range; never itself.
-        const core::Vec2 at = read_[i].at;
+        const core::Vec2 at = places_[self_[i]].at;
         for (const ScoringCentre& centre : sources.centres) {
             if (sources.arrays.slot[centre.index] == self_[i]) continue;
             const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};

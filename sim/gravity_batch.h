@@ -75,22 +75,20 @@ public:
     std::optional<Taken> find(const core::Instance& body, std::uint64_t epoch) const;
 
 private:
+    // A body as read on the calling thread, by its instance slot: one record,
+    // so that a step's lookup touches one line of it.
     struct Place {
         std::uint64_t epoch = 0; // 0: none
         std::uint64_t id = 0;
-        std::uint32_t index = 0;
-    };
-    // A body as read on the calling thread, by place in the batch: one
-    // record, so that a step's lookup touches one line of it.
-    struct Read {
+        std::uint32_t index = 0; // its place in the batch and in the kernel's arrays
+        bool zonesTaken = false;
         core::Vec2 at;
         double mass = 0;
-        bool zonesTaken = false;
     };
     void takePiece(std::size_t piece, std::size_t bodies, const SourceView& sources, KernelPath path);
 
     std::vector<Place> places_; // by instance slot
-    std::vector<Read> read_;    // by place in the batch, as are the kernel's arrays
+    // By place in the batch:
     std::vector<float> fx_, fy_, gm1_, sumX_, sumY_;
     std::vector<std::uint32_t> self_;
     std::vector<std::uint32_t> zoneBodies_; // the places that take zones, in order
@@ -105,9 +103,8 @@ inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instanc
     const Place& place = places_[slot];
     if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
     const std::uint32_t i = place.index;
-    const Read& read = read_[i];
-    Taken taken{.at = read.at, .mass = read.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = read.zonesTaken, .zones = {}};
-    if (read.zonesTaken) taken.zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]};
+    Taken taken{.at = place.at, .mass = place.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = place.zonesTaken, .zones = {}};
+    if (place.zonesTaken) taken.zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]};
     return taken;
 }
 
