@@ -1,6 +1,7 @@
 #include "sim/gravity_pool.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace sim {
 namespace {
@@ -52,6 +53,7 @@ void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>&
         return;
     }
     if (workers_.empty()) start();
+    assert(tasks < kClosed && "a run's tasks must fit below the claim word's closed mark");
     const std::uint64_t round = roundOf(claim_.load(std::memory_order_relaxed)) + 1;
     work_.store(&work, std::memory_order_relaxed);
     tasks_.store(tasks, std::memory_order_relaxed);
