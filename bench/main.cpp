@@ -9,7 +9,8 @@
 // the counts it built and exits with 1 when they are not the state it names.
 // Runs: the heavy orbiting state with the gravity sums on every thread of the
 // pool, the same state with one thread, and a burst wave (every second star
-// bursting at once).
+// bursting at once). In the first two, every frame of the game is followed by
+// one of each bare world, so that a ratio's figures share the same load.
 
 #include "bench/bare_world.h"
 #include "bench/bench_game.h"
@@ -189,13 +190,22 @@ int main(int argc, char** argv) {
     heavy.b.reset();
     const std::optional<Stock> stock = stockOf(stockStepper);
 
-    // ---- the same state, one thread ----
+    // ---- the same state, one thread, in the same turn with fresh bare worlds ----
     Built single = buildHeavy(scratch, "single", size, 1);
     if (!single.ok) return 1;
     FrameSeries one;
+    bench::BareWorld bareOne(bodies);
+    bench::StockStepper stockOne(bodies, scratch.path);
+    Series bareStepOne{"bare step, game's Box2D, same bodies"};
     single.b->game.world().setProfiling(true);
-    for (int i = 0; i < frames; ++i) runFrame(single.b->game, one);
+    for (int i = 0; i < frames; ++i) {
+        runFrame(single.b->game, one);
+        bareOne.applyStarPull();
+        bareStepOne.samples.push_back(bareOne.step());
+        stockOne.step();
+    }
     single.b.reset();
+    stockOne.finish();
 
     printSeries(all.all());
     std::printf("  %-44s %9.3f %9.3f\n", bareStep.name, bareStep.medianMs(), bareStep.meanMs());
@@ -206,7 +216,7 @@ int main(int argc, char** argv) {
     else
         std::printf("  bare step, packaged Box2D: not measured: %s\n", stockStepper.error().c_str());
     std::printf("  with 1 gravity thread:\n");
-    printSeries({&one.gravity, &one.frame, &one.frameWithoutDrawing});
+    printSeries({&one.gravity, &one.frame, &one.frameWithoutDrawing, &bareStepOne});
 
     const double game1 = bareStep.medianMs();
     std::printf("\n  ratios (medians)\n");
@@ -216,7 +226,8 @@ int main(int argc, char** argv) {
     printRatio("game frame without drawing / game's bare step", all.frameWithoutDrawing.medianMs() / game1, 1.15);
     printRatio("game frame without drawing, 1 thread (ms)", one.frameWithoutDrawing.medianMs(), 11);
     printRatio("gravity and score zones / game's bare step, all threads", all.gravity.medianMs() / game1, 0.05);
-    printRatio("gravity and score zones / game's bare step, 1 thread", one.gravity.medianMs() / game1, 0.20);
+    printRatio("gravity and score zones / game's bare step, 1 thread", one.gravity.medianMs() / bareStepOne.medianMs(),
+               0.20);
     printRatio("physics advance / game's bare step", all.advance.medianMs() / game1, 0);
     if (stock) printRatio("game's bare step / stock bare step", game1 / stock->medianMs, 0);
 
