@@ -3,16 +3,16 @@
 // body's first step after the sources' snapshot was (re)built, that body and
 // every orbiting body after it in creation order are read, summed and, for
 // the bodies that may score (all but asteroids), given their bearings to the
-// scoring centres. The
-// work is spread over a thread pool in pieces of kBodiesPerPiece bodies; each
-// body's sum is taken in the sources' order by one thread with the same
-// operations, so neither the thread count nor the kernel path changes a
-// single bit of it.
+// scoring centres. The work is spread over a thread pool in pieces of
+// kBodiesPerPiece bodies; each body's sum is taken in the sources' order by
+// one thread with the same operations, so neither the thread count nor the
+// kernel path changes a single bit of it.
 //
 // Each body's own step then takes what is its from here (GravitySources
 // decides when it still may). The bodies are read on the calling thread; the
-// pool's threads touch only the batch's arrays (writing the places of their
-// own piece) and the sources' arrays, never an instance or the physics world.
+// pool's threads touch only the batch's arrays (writing only their own
+// piece's sums and zones) and the sources' arrays, never an instance or the
+// physics world.
 
 #include "core/instance.h"
 #include "sim/gravity_kernel.h"
@@ -103,7 +103,8 @@ inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instanc
     const Place& place = places_[slot];
     if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
     const std::uint32_t i = place.index;
-    Taken taken{.at = place.at, .mass = place.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = place.zonesTaken, .zones = {}};
+    Taken taken{
+        .at = place.at, .mass = place.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = place.zonesTaken, .zones = {}};
     if (place.zonesTaken) taken.zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]};
     return taken;
 }
