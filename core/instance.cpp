@@ -17,14 +17,22 @@ void Instance::destroy() {
 
 void Instance::setAlarm(int alarm, double frames) {
     if (alarm < 0 || alarm >= kAlarmCount) return;
-    alarms_[alarm] = {static_cast<int>(std::floor(frames)), world_->frame()};
+    const Alarm set{static_cast<int>(std::floor(frames)), world_->frame()};
     const auto bit = static_cast<std::uint16_t>(1u << alarm);
-    armed_ = alarms_[alarm].count > 0 ? armed_ | bit : armed_ & ~bit;
+    if (set.count <= 0) {
+        // Idle: an alarm that was never set is idle as it stands.
+        if (alarms_) (*alarms_)[alarm] = set;
+        armed_ &= static_cast<std::uint16_t>(~bit);
+        return;
+    }
+    if (!alarms_) alarms_ = std::make_unique<std::array<Alarm, kAlarmCount>>();
+    (*alarms_)[alarm] = set;
+    armed_ |= bit;
 }
 
 int Instance::alarm(int alarm) const {
-    if (alarm < 0 || alarm >= kAlarmCount) return 0;
-    return alarms_[alarm].count > 0 ? alarms_[alarm].count : 0;
+    if (alarm < 0 || alarm >= kAlarmCount || !alarms_) return 0;
+    return (*alarms_)[alarm].count > 0 ? (*alarms_)[alarm].count : 0;
 }
 
 void Instance::setSprite(SpriteId sprite) {

@@ -12,6 +12,7 @@
 #include "platform/types.h"
 
 #include <array>
+#include <memory>
 
 namespace core {
 
@@ -159,9 +160,11 @@ private:
         std::uint64_t changes = ~std::uint64_t{0};
     };
     BodyRead bodyRead_;
-    // Last: every frame's walks over thousands of instances (the position
-    // sync, the late update) read the fields above and never these.
-    std::array<Alarm, kAlarmCount> alarms_{};
+    // Made when an alarm is first set. Few instances ever set one, and held
+    // here the twelve alarms would put 192 bytes between the fields above and
+    // the kind's own, which every frame's walks over thousands of instances
+    // (the position sync, the late update) read together.
+    std::unique_ptr<std::array<Alarm, kAlarmCount>> alarms_;
 };
 
 // Pointer 0 strictly inside the instance's sprite box (from its position, the

@@ -135,7 +135,7 @@ void World::runAlarms() {
     const long now = frame();
     visit(Phase::Alarms, [now](Instance& instance) {
         for (int a = 0; a < Instance::kAlarmCount && instance.armed_ != 0 && instance.alive(); ++a) {
-            Instance::Alarm& alarm = instance.alarms_[a];
+            Instance::Alarm& alarm = (*instance.alarms_)[a]; // armed: the alarms are made
             if (alarm.count <= 0 || alarm.setInFrame >= now) continue;
             if (--alarm.count == 0) {
                 instance.armed_ &= static_cast<std::uint16_t>(~(1u << a));
