@@ -92,11 +92,25 @@ void World::sweep() {
 
 // ---- the frame ----
 
+// The physics advance leaves few instances in the near caches, so the walks
+// right after it (the position sync, the late update) wait on memory at every
+// instance. Asking early for the first three lines of the instance a few
+// places on, where the engine's per-frame fields and a kind's first fields
+// lie, hides much of that wait. (The walks before the advance find the
+// instances near at hand; asking there only costs.)
+void World::prefetchAhead(std::size_t i) const {
+    constexpr std::size_t kAhead = 8;
+    if (i + kAhead >= order_.size()) return;
+    const char* instance = reinterpret_cast<const char*>(order_[i + kAhead]);
+    for (int line = 0; line < 3; ++line) __builtin_prefetch(instance + 64 * line);
+}
+
 template <class Handler>
-void World::visit(Phase phase, Handler&& handler) {
+void World::visit(Phase phase, Handler&& handler, Ahead ahead) {
     phase_ = phase;
     // Instances created during the phase are appended and visited in it too.
     for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (ahead == Ahead::Prefetch) prefetchAhead(i);
         Instance* instance = order_[i];
         if (instance->alive()) handler(*instance);
     }
@@ -120,7 +134,8 @@ void World::runFrame() {
     timed(&FrameProfile::keys, [this] { runKeys(); });
     timed(&FrameProfile::update, [this] { visit(Phase::Update, [](Instance& i) { i.onUpdate(); }); });
     runPhysics();
-    timed(&FrameProfile::lateUpdate, [this] { visit(Phase::LateUpdate, [](Instance& i) { i.onLateUpdate(); }); });
+    timed(&FrameProfile::lateUpdate,
+          [this] { visit(Phase::LateUpdate, [](Instance& i) { i.onLateUpdate(); }, Ahead::Prefetch); });
     timed(&FrameProfile::drawing, [this] { runDrawing(); });
     timed(&FrameProfile::sprites, [this] {
         advanceSprites();
@@ -170,7 +185,9 @@ void World::runPhysics() {
         if (scratch) scratch->afterAdvance(*this);
     timed(&FrameProfile::positionSync, [this] {
         const std::uint64_t changes = physics_->changes();
-        for (Instance* instance : order_) {
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            prefetchAhead(i);
+            Instance* instance = order_[i];
             if (!instance->alive() || instance->body_ == 0) continue;
             const platform::Physics::BodyState state = physics_->state(instance->body_);
             instance->x = state.position.x;

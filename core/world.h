@@ -167,8 +167,11 @@ private:
     void runDrawing();
     void advanceSprites();
     void sweep();
+    // Whether a walk asks for the instances ahead of it (see prefetchAhead).
+    enum class Ahead { No, Prefetch };
     template <class Handler>
-    void visit(Phase phase, Handler&& handler);
+    void visit(Phase phase, Handler&& handler, Ahead ahead = Ahead::No);
+    void prefetchAhead(std::size_t i) const;
     // Runs `part`, adding its wall-clock time to `slot` while profiling.
     template <class Part>
     void timed(double FrameProfile::*slot, Part&& part);
