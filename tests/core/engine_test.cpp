@@ -144,9 +144,16 @@ TEST_F(Engine, AlarmSetAgainRestartsAndZeroOrLessIsIdle) {
     EXPECT_EQ(ran, (std::vector<long>{8}));
     a.setAlarm(2, 0);
     a.setAlarm(3, -4);
+    a.setAlarm(5, 50); // keeps the instance armed meanwhile
+    a.setAlarm(4, 3);  // set, then stopped before it runs
+    a.setAlarm(4, 0);
     h.run(5);
-    EXPECT_EQ(only("alarm2").size() + only("alarm3").size(), 0u);
+    EXPECT_EQ(only("alarm2").size() + only("alarm3").size() + only("alarm4").size(), 0u);
     EXPECT_EQ(a.alarm(2), 0);
+    EXPECT_EQ(a.alarm(4), 0);
+    Logger& never = make("never"); // has never set an alarm
+    h.run(2);
+    EXPECT_EQ(never.alarm(0), 0);
 }
 
 TEST_F(Engine, AlarmSetDuringTheAlarmPhaseWaitsForTheNextFrame) {
