@@ -149,7 +149,10 @@ std::optional<GravitySources::BodyPull> GravitySources::standingPull(const HasGr
         return std::nullopt;
     const std::optional<GravityBatch::Taken> taken = batch_.find(body, epoch_);
     if (!taken) return std::nullopt;
-    return BodyPull{taken->at, taken->sum, taken->zonesTaken ? std::optional(taken->zones) : std::nullopt};
+    // Made in place: a BodyPull made first and then copied in was copied by
+    // a `rep movs`, which took more than all the comparisons above.
+    return std::optional<BodyPull>(std::in_place, taken->at, taken->sum,
+                                   taken->zonesTaken ? std::optional(taken->zones) : std::nullopt);
 }
 
 GravitySources::BodyPull GravitySources::pullOn(HasGravity_PO& body) {
