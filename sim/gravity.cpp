@@ -29,13 +29,12 @@ core::Vec2 pullComponents(const std::array<double, 2>& pull) {
 
 std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {
     GravitySources* sources = &body.world().scratch<GravitySources>();
-    std::optional<GravitySources::BodyPull> standing = sources->standingPull(body);
-    if (!standing) {
+    GravitySources::BodyPull pull;
+    if (!sources->standingPull(body, pull)) {
         sources = &GravitySources::of(body.world());
         if (sources->noLists()) return std::nullopt;
-        standing = sources->pullOn(body);
+        pull = sources->pullOn(body);
     }
-    const GravitySources::BodyPull& pull = *standing;
     // The scoring calls, in the order of the sources: every star, and the
     // large bodies within range.
     if (core::isSet(body.has_score)) {

@@ -137,7 +137,7 @@ void GravitySources::rebuild(const core::World& world) {
     }
 }
 
-std::optional<GravitySources::BodyPull> GravitySources::standingPull(const HasGravity_PO& body) const {
+bool GravitySources::standingPull(const HasGravity_PO& body, BodyPull& pull) const {
     const core::World& world = body.world();
     // Nothing has changed since the batch was read: not the frame, not a
     // registry, nobody has died and nothing in the physics world has moved or
@@ -146,13 +146,16 @@ std::optional<GravitySources::BodyPull> GravitySources::standingPull(const HasGr
     if (!valid_ || !takenAhead_ || world.phase() != core::Phase::LateUpdate || key_.frame != world.frame() ||
         key_.destructions != world.destructions() || physicsChanges(world) != readAtChanges_ ||
         !sameBounds(key_.bounds, world.game().globals()))
-        return std::nullopt;
+        return false;
     const std::optional<GravityBatch::Taken> taken = batch_.find(body, epoch_);
-    if (!taken) return std::nullopt;
-    // Made in place: a BodyPull made first and then copied in was copied by
-    // a `rep movs`, which took more than all the comparisons above.
-    return std::optional<BodyPull>(std::in_place, taken->at, taken->sum,
-                                   taken->zonesTaken ? std::optional(taken->zones) : std::nullopt);
+    if (!taken) return false;
+    pull.at = taken->at;
+    pull.sum = taken->sum;
+    if (taken->zonesTaken)
+        pull.zones.emplace(taken->zones.data(), taken->zones.size());
+    else
+        pull.zones.reset();
+    return true;
 }
 
 GravitySources::BodyPull GravitySources::pullOn(HasGravity_PO& body) {

@@ -66,8 +66,10 @@ public:
     // The same, but only when nothing at all has changed since this late
     // update's batch was read, which is the case for most steps: a handful
     // of comparisons instead of of()'s checks and pullOn()'s. Otherwise
-    // nothing, and the step goes the long way.
-    std::optional<BodyPull> standingPull(const HasGravity_PO& body) const;
+    // false, and the step goes the long way. (Written into the caller's
+    // `pull`: returned in an optional, its parts were put together on the
+    // stack and read back wider than written, which stalls every step.)
+    bool standingPull(const HasGravity_PO& body, BodyPull& pull) const;
     std::span<const ScoringCentre> centres() const { return centres_; }
     std::uint32_t sourceSlot(std::uint32_t index) const { return slot_[index]; }
     core::Vec2 position(std::uint32_t index) const { return {x_[index], y_[index]}; }
