@@ -49,8 +49,25 @@ private:
 
 } // namespace
 
+GravityBatch::GravityBatch() : piece_([this](std::size_t piece) { takePiece(piece); }) {}
+
+GravityBatch::~GravityBatch() { settle(); }
+
+void GravityBatch::settle() {
+    if (running_ == nullptr) return;
+    running_->finish();
+    running_ = nullptr;
+}
+
+void GravityBatch::awaitPiece(std::size_t piece) const {
+    running_->awaitTask(piece);
+    awaited_ = piece;
+}
+
 void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch,
-                        double gConst, KernelPath path, bool spread, const RunPieces& run) {
+                        double gConst, KernelPath path, GravityPool* pool) {
+    settle();
+    const bool spread = pool != nullptr;
     const std::size_t n = bodies.size();
     const std::size_t pieces = (n + kBodiesPerPiece - 1) / kBodiesPerPiece;
     for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(n);
@@ -86,14 +103,24 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         inputs.put(&self_[i], static_cast<std::uint32_t>(slot));
     }
     inputs.publish();
-    run(pieces, [&](std::size_t piece) { takePiece(piece, n, sources, path); });
+    bodies_ = n;
+    sources_ = sources;
+    path_ = path;
+    awaited_ = SIZE_MAX;
+    if (spread) {
+        pool->start(pieces, piece_);
+        running_ = pool;
+    } else {
+        for (std::size_t p = 0; p < pieces; ++p) takePiece(p);
+    }
 }
 
 // The pieces read and write only the batch's arrays (their own places) and
 // the sources' arrays.
-void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const SourceView& sources, KernelPath path) {
+void GravityBatch::takePiece(std::size_t piece) {
+    const SourceView& sources = sources_;
     const std::size_t from = piece * kBodiesPerPiece;
-    const std::size_t to = std::min(from + kBodiesPerPiece, bodies);
+    const std::size_t to = std::min(from + kBodiesPerPiece, bodies_);
     std::vector<ZoneCheck>& zones = zones_[piece];
     zones.clear();
     // Only the bodies that take zones: the pool's threads keep off the rest
@@ -116,7 +143,7 @@ void GravityBatch::takePiece(std::size_t piece, std::size_t bodies, const Source
     sumPulls(sources.arrays,
              {fx_.data() + from, fy_.data() + from, gm1_.data() + from, self_.data() + from, sumX_.data() + from,
               sumY_.data() + from, to - from},
-             path);
+             path_);
 }
 
 } // namespace sim

@@ -12,10 +12,14 @@
 // decides when it still may). The bodies are read on the calling thread; the
 // pool's threads touch only the batch's arrays (writing only their own
 // piece's sums and zones) and the sources' arrays, never an instance or the
-// physics world.
+// physics world. On the pool, take() returns as soon as the pieces are
+// handed out: the steps begin while later pieces are still being summed, and
+// find() waits for the body's own piece. Until settle(), the sources' arrays
+// must stay as they were given.
 
 #include "core/instance.h"
 #include "sim/gravity_kernel.h"
+#include "sim/gravity_pool.h"
 #include "sim/score_zones.h"
 
 #include <cstddef>
@@ -54,8 +58,11 @@ struct SourceView {
 class GravityBatch {
 public:
     static constexpr std::size_t kBodiesPerPiece = 64;
-    // Runs piece(p) for p in [0, pieces), on the pool or on the caller.
-    using RunPieces = std::function<void(std::size_t pieces, const std::function<void(std::size_t)>& piece)>;
+
+    GravityBatch();
+    ~GravityBatch();
+    GravityBatch(const GravityBatch&) = delete;
+    GravityBatch& operator=(const GravityBatch&) = delete;
 
     // What a body's step finds taken ahead for it.
     struct Taken {
@@ -66,13 +73,16 @@ public:
         std::span<const ZoneCheck> zones;
     };
 
-    // Reads and sums `bodies` against `sources` for `epoch`.
-    // `spread`: run will hand the pieces to other threads.
+    // Reads and sums `bodies` against `sources` for `epoch`: on `pool` when
+    // one is given (the pieces are then still running when it returns), else
+    // here and now. Settles the last batch first.
     void take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch, double gConst,
-              KernelPath path, bool spread, const RunPieces& run);
-    // What was taken for `body` in `epoch`, if anything. (Inline: every
-    // body's step asks.)
+              KernelPath path, GravityPool* pool);
+    // What was taken for `body` in `epoch`, if anything, once its piece is
+    // done. (Inline: every body's step asks.)
     std::optional<Taken> find(const core::Instance& body, std::uint64_t epoch) const;
+    // Waits for every piece still running.
+    void settle();
 
 private:
     // A body as read on the calling thread, by its instance slot: one record,
@@ -85,7 +95,16 @@ private:
         core::Vec2 at;
         double mass = 0;
     };
-    void takePiece(std::size_t piece, std::size_t bodies, const SourceView& sources, KernelPath path);
+    void takePiece(std::size_t piece);
+    void awaitPiece(std::size_t piece) const;
+
+    // The batch being taken.
+    std::size_t bodies_ = 0;
+    SourceView sources_;
+    KernelPath path_ = KernelPath::Portable;
+    GravityPool* running_ = nullptr; // the pool its pieces run on, until settled
+    mutable std::size_t awaited_ = SIZE_MAX; // the piece last waited for (and done)
+    std::function<void(std::size_t)> piece_; // takePiece, as the pool takes it
 
     std::vector<Place> places_; // by instance slot
     // By place in the batch:
@@ -103,6 +122,9 @@ inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instanc
     const Place& place = places_[slot];
     if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
     const std::uint32_t i = place.index;
+    // The steps come in order: a piece's first one waits for it, the rest
+    // of its bodies find it done.
+    if (running_ != nullptr && i / kBodiesPerPiece != awaited_) awaitPiece(i / kBodiesPerPiece);
     Taken taken{
         .at = place.at, .mass = place.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = place.zonesTaken, .zones = {}};
     if (place.zonesTaken) taken.zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]};

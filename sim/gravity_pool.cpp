@@ -47,14 +47,29 @@ void GravityPool::wake() {
 }
 
 void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>& work) {
-    if (tasks == 0) return;
-    if (threads_ == 1 || tasks == 1) {
+    start(tasks, work);
+    finish();
+}
+
+void GravityPool::start(std::size_t tasks, const std::function<void(std::size_t)>& work) {
+    assert(!running_ && "a run must be finished before the next one starts");
+    running_ = true;
+    runInline_ = threads_ == 1 || tasks <= 1;
+    if (runInline_) {
         for (std::size_t t = 0; t < tasks; ++t) work(t);
         return;
     }
     if (workers_.empty()) start();
     assert(tasks < kClosed && "a run's tasks must fit below the claim word's closed mark");
+    if (tasks > doneCapacity_) {
+        // No run is in flight: no worker can be looking at the old flags.
+        doneCapacity_ = std::max(tasks, 2 * doneCapacity_);
+        doneIn_ = std::make_unique<std::atomic<std::uint64_t>[]>(doneCapacity_);
+    }
     const std::uint64_t round = roundOf(claim_.load(std::memory_order_relaxed)) + 1;
+    runRound_ = round;
+    runTasks_ = tasks;
+    runWork_ = &work;
     work_.store(&work, std::memory_order_relaxed);
     tasks_.store(tasks, std::memory_order_relaxed);
     finished_.store(0, std::memory_order_relaxed);
@@ -63,23 +78,40 @@ void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>&
     // The lock orders it after any worker's last look before it sleeps.
     { std::lock_guard lock(mutex_); }
     wake_.notify_all();
-    drain(round, work, tasks);
-    // The last tasks are short: wait for them without sleeping.
-    while (finished_.load(std::memory_order_acquire) < tasks) pause();
-    claim_.store((round << kTaskBits) | kClosed, std::memory_order_relaxed);
 }
 
-void GravityPool::drain(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t tasks) {
-    std::size_t ran = 0;
+void GravityPool::awaitTask(std::size_t task) {
+    if (!running_ || runInline_ || task >= runTasks_) return;
+    while (doneIn_[task].load(std::memory_order_acquire) != runRound_)
+        if (!takeOne(runRound_, *runWork_, task + 1)) pause();
+}
+
+void GravityPool::finish() {
+    if (!running_) return;
+    running_ = false;
+    if (runInline_) return;
+    drain(runRound_, *runWork_, runTasks_);
+    // The last tasks are short: wait for them without sleeping.
+    while (finished_.load(std::memory_order_acquire) < runTasks_) pause();
+    claim_.store((runRound_ << kTaskBits) | kClosed, std::memory_order_relaxed);
+}
+
+bool GravityPool::takeOne(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t below) {
     std::uint64_t claim = claim_.load(std::memory_order_relaxed);
     for (;;) {
-        if (roundOf(claim) != round || (claim & kClosed) >= tasks) break;
-        if (!claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_relaxed)) continue;
-        work(claim & kClosed);
-        ++ran;
-        claim = claim_.load(std::memory_order_relaxed);
+        if (roundOf(claim) != round || (claim & kClosed) >= below) return false;
+        if (claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_relaxed)) break;
     }
-    if (ran > 0) finished_.fetch_add(ran, std::memory_order_release);
+    const std::size_t task = claim & kClosed;
+    work(task);
+    doneIn_[task].store(round, std::memory_order_release);
+    finished_.fetch_add(1, std::memory_order_release);
+    return true;
+}
+
+void GravityPool::drain(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t below) {
+    while (takeOne(round, work, below)) {
+    }
 }
 
 void GravityPool::spinForRun(std::uint64_t seen) const {

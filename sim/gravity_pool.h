@@ -13,6 +13,11 @@
 //
 // Which thread runs which task is left to chance, so a task must write only
 // what is its own; the gravity sums are, body by body.
+//
+// A run may also be split: start() posts it and returns at once, the caller
+// goes on with other work and takes each task's results once awaitTask()
+// says it is done, and finish() ends the run. The late update's steps so
+// begin while the later bodies are still being summed.
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,6 +48,15 @@ public:
     void wake();
     void run(std::size_t tasks, const std::function<void(std::size_t)>& work);
 
+    // The same run, split. `work` must outlive the run, and every start()
+    // needs its finish() before the next one. awaitTask(t) returns once task
+    // t is done (and what it wrote can be read); while t waits to be taken,
+    // the caller takes the tasks up to it itself, so a run ends even if no
+    // worker comes. finish() does the rest and waits for the last tasks.
+    void start(std::size_t tasks, const std::function<void(std::size_t)>& work);
+    void awaitTask(std::size_t task);
+    void finish();
+
 private:
     // A run's tasks are claimed from `claim_`: its high half is the run's
     // round, its low half the next task. A claim raises the low half only
@@ -57,9 +72,10 @@ private:
     // Spins until a run after `seen` is posted, the pool stops or the spin
     // limit passes.
     void spinForRun(std::uint64_t seen) const;
-    // Takes tasks of run `round` until none are left, then counts them
-    // finished.
-    void drain(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t tasks);
+    // Takes tasks of run `round` below `below` until none are left.
+    void drain(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t below);
+    // Takes the next task of run `round` if it is below `below` and runs it.
+    bool takeOne(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t below);
 
     const unsigned threads_;
     std::vector<std::thread> workers_;
@@ -72,7 +88,16 @@ private:
     std::atomic<std::size_t> tasks_{0};
     std::atomic<std::uint64_t> claim_{kClosed};
     std::atomic<std::size_t> finished_{0}; // tasks of the current run done
+    // By task: the round in which it was last done (rounds start at 1).
+    std::unique_ptr<std::atomic<std::uint64_t>[]> doneIn_;
+    std::size_t doneCapacity_ = 0;
     std::atomic<bool> stopping_{false};
+    // The caller's view of its split run (only the caller touches these).
+    bool running_ = false;
+    bool runInline_ = false; // run on the caller at start(): nothing to await
+    std::uint64_t runRound_ = 0;
+    std::size_t runTasks_ = 0;
+    const std::function<void(std::size_t)>* runWork_ = nullptr;
 };
 
 // The number of threads the gravity sums use by default: the machine's cores,

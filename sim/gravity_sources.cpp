@@ -50,7 +50,10 @@ GravityOptions gravityOptions(core::World& world) { return world.scratch<Gravity
 void GravitySources::setOptions(const GravityOptions& options) {
     options_ = options;
     options_.threads = std::max(1u, options_.threads);
-    if (pool_ && pool_->threads() != options_.threads) pool_.reset();
+    if (pool_ && pool_->threads() != options_.threads) {
+        batch_.settle();
+        pool_.reset();
+    }
 }
 
 GravitySources& GravitySources::of(core::World& world) {
@@ -94,6 +97,7 @@ GravitySources::Key GravitySources::keyOf(const core::World& world) {
 
 void GravitySources::rebuild(const core::World& world) {
     const GameGlobals& g = world.game().globals();
+    batch_.settle(); // its pieces read the arrays rebuilt here
     ++epoch_;
     takenAhead_ = false;
     for (std::vector<float>* v : {&fx_, &fy_, &fm_}) v->clear();
@@ -202,17 +206,8 @@ void GravitySources::takeAhead(HasGravity_PO& first) {
     const std::size_t bodies = batchBodies_.size();
     const std::size_t pieces = (bodies + GravityBatch::kBodiesPerPiece - 1) / GravityBatch::kBodiesPerPiece;
     spread_ = options_.threads > 1 && bodies * x_.size() >= options_.parallelFrom && pieces >= 2;
-    batch_.take(batchBodies_, view, epoch_, first.g().G_Const, options_.path, spread_,
-                [&](std::size_t count, const std::function<void(std::size_t)>& piece) { runPieces(count, piece); });
-}
-
-void GravitySources::runPieces(std::size_t pieces, const std::function<void(std::size_t)>& piece) {
-    if (!spread_) {
-        for (std::size_t p = 0; p < pieces; ++p) piece(p);
-        return;
-    }
-    if (!pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
-    pool_->run(pieces, piece);
+    if (spread_ && !pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
+    batch_.take(batchBodies_, view, epoch_, first.g().G_Const, options_.path, spread_ ? pool_.get() : nullptr);
 }
 
 } // namespace sim

@@ -104,8 +104,6 @@ private:
     void rebuild(const core::World& world);
     // Takes the steps of `body` and of every orbiting body after it.
     void takeAhead(HasGravity_PO& body);
-    // Runs piece(p) for p in [0, pieces), on the pool when spread_.
-    void runPieces(std::size_t pieces, const std::function<void(std::size_t)>& piece);
     SourceArrays arrays() const { return {fx_.data(), fy_.data(), fm_.data(), slot_.data(), fx_.size()}; }
 
     bool valid_ = false;
@@ -119,15 +117,17 @@ private:
     std::vector<const core::Instance*> instances_;
     std::vector<ScoringCentre> centres_;
 
-    GravityBatch batch_;
-    std::vector<HasGravity_PO*> batchBodies_;
-    std::uint64_t readAtChanges_ = 0; // the physics world's changes() when the batch was read
-
     GravityOptions options_;
+    // Before the batch: its pieces may still be running on the pool, and the
+    // batch settles them when it ends.
     std::unique_ptr<GravityPool> pool_;
     // The last batch went to the pool (it was large enough, and there are
     // threads): so will the next, whose threads get up after the advance.
     bool spread_ = false;
+
+    GravityBatch batch_;
+    std::vector<HasGravity_PO*> batchBodies_;
+    std::uint64_t readAtChanges_ = 0; // the physics world's changes() when the batch was read
 };
 
 } // namespace sim

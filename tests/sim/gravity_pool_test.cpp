@@ -1,12 +1,14 @@
 // The gravity pool: every task of a run runs once, whether the workers were
 // woken ahead (and are spinning), have given up spinning and sleep again, or
-// were never woken; and a pool ends in any of these states.
+// were never woken; a split run's tasks can be read as each is awaited; and a
+// pool ends in any of these states.
 
 #include "sim/gravity_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -56,6 +58,34 @@ TEST(GravityPool, EndsWhileItsWorkersSpin) {
         pool.wake();
         if (i % 2) expectEveryTaskOnce(pool, 10);
         pool.wake();
+    }
+}
+
+// A split run: what a task wrote (plain memory) can be read once its await
+// returns, in order or not, whether the workers were woken ahead or are
+// still asleep (the caller then takes the tasks itself); and a run that is
+// only finished, never awaited, still does every task once.
+TEST(GravityPool, ASplitRunsTasksCanBeReadOnceAwaited) {
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        GravityPool pool(threads);
+        for (int round = 0; round < 200; ++round) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, round " << round);
+            const std::size_t tasks = 1 + round % 40;
+            std::vector<long> out(tasks, -1);
+            const std::function<void(std::size_t)> work = [&](std::size_t t) { out[t] = 1000L * round + t; };
+            if (round % 3 == 0) pool.wake();
+            pool.start(tasks, work);
+            if (round % 4 != 3) {
+                const bool backwards = round % 2 == 1;
+                for (std::size_t k = 0; k < tasks; ++k) {
+                    const std::size_t t = backwards ? tasks - 1 - k : k;
+                    pool.awaitTask(t);
+                    ASSERT_EQ(out[t], 1000L * round + static_cast<long>(t)) << "task " << t;
+                }
+            }
+            pool.finish();
+            for (std::size_t t = 0; t < tasks; ++t) ASSERT_EQ(out[t], 1000L * round + static_cast<long>(t));
+        }
     }
 }
 
