@@ -103,9 +103,14 @@ public:
     // created during the walk).
     template <IsKind T, class F>
     void forEach(F&& f) {
+        // By the world's kind slots, not kind(): the slot lies beside
+        // alive(), and a walk over thousands of instances spares itself a
+        // call through each one's table.
+        static_assert(T::kKind != nullptr, "forEachInstance() walks every instance");
+        const std::uint16_t kind = kindSlot(T::kKind);
         for (std::size_t i = 0; i < order_.size(); ++i) {
             Instance* instance = order_[i];
-            if (instance->alive() && isKindOf(instance->kind(), T::kKind)) f(static_cast<T&>(*instance));
+            if (instance->alive() && slotIsKindOf(instance->kindSlot_, kind)) f(static_cast<T&>(*instance));
         }
     }
     // Calls f(Instance&) for every live instance in creation order.
@@ -185,6 +190,12 @@ private:
     // built on them) is created, so the hot paths index arrays, not maps.
     static constexpr std::size_t kMaxKinds = 128;
     std::uint16_t kindSlot(Kind kind);
+    // True when the kind of `slot` is that of `ancestor` or built on it.
+    bool slotIsKindOf(std::int32_t slot, std::int32_t ancestor) const {
+        for (; slot >= 0; slot = slotParent_[static_cast<std::size_t>(slot)])
+            if (slot == ancestor) return true;
+        return false;
+    }
     std::unordered_map<Kind, std::uint16_t> kindSlots_;
     std::vector<std::int32_t> slotParent_; // -1 at the root
     std::vector<std::size_t> kindCounts_;  // live instances of the slot's kind and of kinds built on it
