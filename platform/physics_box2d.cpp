@@ -452,7 +452,7 @@ public:
     BodyState state(BodyId id) const override {
         const BodyRecord* b = bodies_.find(id);
         if (!b) return {};
-        return {toPixels(b->body->GetPosition()), angleOf(*b), centreOf(*b), b->mass};
+        return {toPixels(b->body->GetPosition()), centreOf(*b), angleOf(*b), b->mass};
     }
 
     Vec2 position(BodyId id) const override {
