@@ -153,6 +153,10 @@ void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, doubl
     for (const ZoneCheck& check : checks) groups = std::max(groups, check.slot + 1);
     std::vector<double>& sectors = body.sectors;
     if (sectors.size() < 4 * groups) sectors.resize(4 * groups, 0.0);
+    // The flags of a body are read once a frame, and the physics advance has
+    // pushed them out of the near caches since: asked for all at once, they
+    // arrive together rather than one wait after another.
+    for (const ZoneCheck& check : checks) __builtin_prefetch(&sectors[4 * check.slot], 1);
     double& score = body.g().game_score;
     for (const ZoneCheck& check : checks) {
         double* flags = &sectors[4 * check.slot];
