@@ -106,7 +106,7 @@ public:
         // By the world's kind slots, not kind(): the slot lies beside
         // alive(), and a walk over thousands of instances spares itself a
         // call through each one's table.
-        static_assert(T::kKind != nullptr, "forEachInstance() walks every instance");
+        static_assert(!std::is_same_v<T, Instance>, "forEachInstance() walks every instance");
         const std::uint16_t kind = kindSlot(T::kKind);
         for (std::size_t i = 0; i < order_.size(); ++i) {
             Instance* instance = order_[i];
