@@ -81,6 +81,10 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
     // the position sync) would first have to take them back: the frame took
     // longer with eight threads than with one.
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            const char* ahead = reinterpret_cast<const char*>(bodies[i + 8]);
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
         const HasGravity_PO& body = *bodies[i];
         const std::size_t slot = body.id().index();
         if (slot >= places_.size()) places_.resize(slot + 1);
