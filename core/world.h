@@ -109,6 +109,9 @@ public:
         static_assert(!std::is_same_v<T, Instance>, "forEachInstance() walks every instance");
         const std::uint16_t kind = kindSlot(T::kKind);
         for (std::size_t i = 0; i < order_.size(); ++i) {
+            // Most instances are only looked at: ask ahead for the line the
+            // look reads.
+            if (i + kLookAhead < order_.size()) __builtin_prefetch(&order_[i + kLookAhead]->alive_);
             Instance* instance = order_[i];
             if (instance->alive() && slotIsKindOf(instance->kindSlot_, kind)) f(static_cast<T&>(*instance));
         }
@@ -172,6 +175,7 @@ private:
     void runDrawing();
     void advanceSprites();
     void sweep();
+    static constexpr std::size_t kLookAhead = 16; // instances, for forEach
     // Whether a walk asks for the instances ahead of it (see prefetchAhead).
     enum class Ahead { No, Prefetch };
     template <class Handler>
