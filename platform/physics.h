@@ -92,10 +92,10 @@ public:
     virtual void setAngle(BodyId body, double angleDeg) = 0;
     virtual Vec2 velocity(BodyId body) const = 0; // pixels per second
     // Where a body is and what it weighs, in one call: what position(),
-    // angle(), centreOfMass() and mass() give.
-    // The two points first, each on its own 16 bytes: laid out point, angle,
-    // point, the second point straddled what the callee wrote as two stores,
-    // and the reader's one load of it waited for both at every body.
+    // angle(), centreOfMass() and mass() give. The two points come first,
+    // each on its own 16 bytes: laid out point, angle, point, the second
+    // point straddled what the callee wrote as two stores, and the reader's
+    // one load of it waited for both at every body.
     struct BodyState {
         Vec2 position;
         Vec2 centreOfMass;
