@@ -167,6 +167,15 @@ private:
     std::unique_ptr<std::array<Alarm, kAlarmCount>> alarms_;
 };
 
+// Asks early for an instance's first three lines, where the engine's
+// per-frame fields and a kind's first fields lie: for the walks over
+// thousands of instances that come after the physics advance has pushed
+// them out of the near caches.
+inline void prefetchInstance(const Instance* instance) {
+    const char* at = reinterpret_cast<const char*>(instance);
+    for (int line = 0; line < 3; ++line) __builtin_prefetch(at + 64 * line);
+}
+
 // Pointer 0 strictly inside the instance's sprite box (from its position, the
 // sprite's width and height) grown by `margin` on every side.
 bool BoundaryCheck(const Instance& instance, double margin);

@@ -94,15 +94,12 @@ void World::sweep() {
 
 // The physics advance leaves few instances in the near caches, so the walks
 // right after it (the position sync, the late update) wait on memory at every
-// instance. Asking early for the first three lines of the instance a few
-// places on, where the engine's per-frame fields and a kind's first fields
-// lie, hides much of that wait. (The walks before the advance find the
-// instances near at hand; asking there only costs.)
+// instance. Asking early for the instance a few places on hides much of that
+// wait. (The walks before the advance find the instances near at hand;
+// asking there only costs.)
 void World::prefetchAhead(std::size_t i) const {
     constexpr std::size_t kAhead = 8;
-    if (i + kAhead >= order_.size()) return;
-    const char* instance = reinterpret_cast<const char*>(order_[i + kAhead]);
-    for (int line = 0; line < 3; ++line) __builtin_prefetch(instance + 64 * line);
+    if (i + kAhead < order_.size()) prefetchInstance(order_[i + kAhead]);
 }
 
 template <class Handler>

@@ -81,10 +81,8 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
     // the position sync) would first have to take them back: the frame took
     // longer with eight threads than with one.
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) {
-            const char* ahead = reinterpret_cast<const char*>(bodies[i + 8]);
-            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
-        }
+        // Far ahead of the late update's walk, which asks ahead for itself.
+        if (i + 8 < n) core::prefetchInstance(bodies[i + 8]);
         const HasGravity_PO& body = *bodies[i];
         const std::size_t slot = body.id().index();
         if (slot >= places_.size()) places_.resize(slot + 1);
