@@ -332,6 +332,10 @@ public:
         // slower than its tolerance (0.01 m/s) for half a second, freezing
         // slow drifters such as asteroid belts.
         world_->SetAllowSleeping(false);
+        // Forces reach Box2D only as impulses at the start of an advance (see
+        // Forces above), so its force accumulators stay 0 and clearing them
+        // after every update would walk all its bodies for nothing.
+        world_->SetAutoClearForces(false);
         world_->SetContactFilter(this);
         world_->SetContactListener(this);
     }
