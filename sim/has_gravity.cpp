@@ -77,11 +77,11 @@ void HasGravity_PO::onCreate() {
 void HasGravity_PO::allocateSectors() {
     const GameGlobals& globals = g();
     const std::size_t centres = globals.planetList.size() + globals.obj3List.size() + globals.obj4List.size();
-    sectors.assign(4 * centres, 0.0);
+    sectors.assign(4 * centres, 0);
 }
 
 void HasGravity_PO::growSectorsTo(double groups) {
-    while (static_cast<double>(sectors.size() / 4) < groups) sectors.insert(sectors.end(), 4, 0.0);
+    while (static_cast<double>(sectors.size() / 4) < groups) sectors.insert(sectors.end(), 4, 0);
 }
 
 // ---- every frame ----
@@ -210,7 +210,8 @@ void HasGravity_PO::writeFields(core::FieldWriter& out) const {
     out.field("obj_num", obj_num);
     out.field("off_view", off_view);
     out.field("asteroid_off_map", asteroid_off_map);
-    out.field("sectors", std::span<const double>(sectors));
+    const std::vector<double> flags(sectors.begin(), sectors.end());
+    out.field("sectors", std::span<const double>(flags));
 }
 
 bool HasGravity_PO::isAsteroid() const { return kind() == Asteroid_CO::kKind; }

@@ -6,6 +6,7 @@
 
 #include "core/instance.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace sim {
@@ -23,8 +24,11 @@ public:
     double off_view = 0;
     // Asteroids only: 1 while being removed for leaving the map.
     double asteroid_off_map = 0;
-    // Quadrant flags, four per orbit-centre slot (empty for asteroids).
-    std::vector<double> sectors;
+    // Quadrant flags (0 or 1), four per orbit-centre slot (empty for
+    // asteroids). Bytes, not numbers: a body that scores around 60 centres
+    // reads 240 bytes of them every frame rather than nearly 2 KB. The dump
+    // lists them as numbers.
+    std::vector<std::uint8_t> sectors;
 
     // Binds the kind's shape, sets the start fields, sizes `sectors` from the
     // orbit centres registered now and stores the new mass in the kind's mass

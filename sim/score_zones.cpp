@@ -8,6 +8,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 namespace sim {
 namespace {
@@ -35,11 +36,11 @@ constexpr double kClearOfTheAxes = 1e-9;
 // One check of the four flags of one centre against the bearing theta.
 // A bearing exactly on 90, 180 or 270 leaves the flag of the quadrant below
 // it as it was.
-void checkQuadrants(double* flags, double theta, double points, double& score) {
-    double& f1 = flags[0];
-    double& f2 = flags[1];
-    double& f3 = flags[2];
-    double& f4 = flags[3];
+void checkQuadrants(std::uint8_t* flags, double theta, double points, double& score) {
+    std::uint8_t& f1 = flags[0];
+    std::uint8_t& f2 = flags[1];
+    std::uint8_t& f3 = flags[2];
+    std::uint8_t& f4 = flags[3];
     if (theta >= 0 && theta < 90 && f1 == 0) {
         score += points;
         f1 = 1;
@@ -78,8 +79,8 @@ int middleQuadrant(double theta) {
 // chain of comparisons (which quadrant comes next is anyone's guess, so each
 // comparison there may be mispredicted): that quadrant's flag is set, scoring
 // if it was 0, and the other three are cleared.
-void checkMiddle(double* flags, int q, double points, double& score) {
-    double kept = flags[q];
+void checkMiddle(std::uint8_t* flags, int q, double points, double& score) {
+    std::uint8_t kept = flags[q];
     if (kept == 0) {
         score += points;
         kept = 1;
@@ -151,20 +152,21 @@ void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, doubl
     const double points = kQuarter * scoreMultiplier(kindCode);
     std::size_t groups = 0;
     for (const ZoneCheck& check : checks) groups = std::max(groups, check.slot + 1);
-    std::vector<double>& sectors = body.sectors;
-    if (sectors.size() < 4 * groups) sectors.resize(4 * groups, 0.0);
-    // The flags of a body are read once a frame, and the physics advance has
-    // pushed them out of the near caches since: asked for all at once, they
-    // arrive together rather than one wait after another.
-    for (const ZoneCheck& check : checks) __builtin_prefetch(&sectors[4 * check.slot], 1);
-    double& score = body.g().game_score;
+    std::vector<std::uint8_t>& sectors = body.sectors;
+    if (sectors.size() < 4 * groups) sectors.resize(4 * groups, 0);
+    // The same additions in the same order, kept in a register: a store to a
+    // byte flag may alias anything, so `game_score` itself would be reloaded
+    // after each one.
+    double& gameScore = body.g().game_score;
+    double score = gameScore;
     for (const ZoneCheck& check : checks) {
-        double* flags = &sectors[4 * check.slot];
+        std::uint8_t* flags = &sectors[4 * check.slot];
         if (const int q = middleQuadrant(check.bearing); q >= 0)
             checkMiddle(flags, q, points, score);
         else
             checkQuadrants(flags, check.bearing, points, score);
     }
+    gameScore = score;
 }
 
 } // namespace sim

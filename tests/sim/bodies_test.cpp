@@ -96,7 +96,7 @@ TEST(Sectors, StartWithOneGroupPerRegisteredCentreAndGrowToTheCount) {
     s.g().obj3List = {gone, gone};
     s.g().obj4List = {gone};
     sim::Object01_CO& body = s.make<sim::Object01_CO>(1000, 1000);
-    EXPECT_EQ(body.sectors, std::vector<double>(4 * 4, 0.0));
+    EXPECT_EQ(body.sectors, std::vector<std::uint8_t>(4 * 4, 0));
 
     s.g().num_orbitors = 6; // centres made since, or a star gone meanwhile
     s.run();

@@ -59,7 +59,7 @@ TEST_F(Comet, SectorsHoldFourFlagsPerRegisteredCentre) {
     w.g().obj3List.push_back(core::InstanceId{}); // entries of dead bodies count
     w.g().obj4List.push_back(core::InstanceId{});
     const auto& second = w.world().create<Commet_CO>(4000, 4000);
-    EXPECT_EQ(second.sectors, std::vector<double>(16, 0.0));
+    EXPECT_EQ(second.sectors, std::vector<std::uint8_t>(16, 0));
     EXPECT_TRUE(comet().sectors.empty());
 }
 

@@ -80,10 +80,10 @@ struct Comparer {
         for (HasGravity_PO* body : bodies) compare(*body, g);
     }
     void compare(HasGravity_PO& body, core::GameGlobals& g) {
-        const std::vector<double> sectors = body.sectors;
+        const std::vector<std::uint8_t> sectors = body.sectors;
         const double score = g.game_score;
         const auto plain = plainStep(body);
-        const std::vector<double> plainSectors = body.sectors;
+        const std::vector<std::uint8_t> plainSectors = body.sectors;
         const double plainScore = g.game_score;
         body.sectors = sectors;
         g.game_score = score;

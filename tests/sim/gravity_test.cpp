@@ -137,7 +137,7 @@ TEST(GravityStep, StarsAreScoredAroundAtAnyDistance) {
     body.obj_num = 2; // a large planet scores three times
     sim::gravityStep(body);
     EXPECT_EQ(s.g().game_score, 0.75);
-    EXPECT_EQ(body.sectors, (std::vector<double>{0, 1, 0, 0})); // the star is up and to the left
+    EXPECT_EQ(body.sectors, (std::vector<std::uint8_t>{0, 1, 0, 0})); // the star is up and to the left
 }
 
 TEST(GravityStep, SlotsFollowTheListPositions) {
@@ -155,9 +155,9 @@ TEST(GravityStep, SlotsFollowTheListPositions) {
     sim::gravityStep(body);
     sim::gravityStep(body2);
     // Star up-right of the first body (quadrant 1), large body up-left (2).
-    EXPECT_EQ(body.sectors, (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(body.sectors, (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
     // Star up-left of the second (2), heavy body up-right (1).
-    EXPECT_EQ(body2.sectors, (std::vector<double>{0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(body2.sectors, (std::vector<std::uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
     EXPECT_EQ(s.g().game_score, 4 * 0.25);
     EXPECT_TRUE(star.alive());
 }

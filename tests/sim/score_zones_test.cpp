@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -131,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Bearings, Boundary,
 // shorter way through the flags: every start of the four flags, odd values
 // included, must end as it does for any other bearing of that quadrant.
 TEST_F(Zones, AQuadrantsMiddleChangesTheFlagsAsItsOtherBearingsDo) {
-    const std::array<double, 4> values{0, 1, 0.5, -0.0};
+    const std::array<std::uint8_t, 4> values{0, 1, 2, 255};
     for (int q = 0; q < 4; ++q) {
         for (int start = 0; start < 256; ++start) {
-            std::array<double, 4> from;
+            std::array<std::uint8_t, 4> from;
             for (int f = 0; f < 4; ++f) from[f] = values[(start >> (2 * f)) & 3];
             const auto after = [&](double bearing) {
                 probe.sectors.assign(from.begin(), from.end());
@@ -166,11 +167,11 @@ TEST(ZonesAndStars, SlotsShiftDownWhenAStarBurstsAndTheFlagsStay) {
     s.make<sim::planet01_O>(3000, 5000);
     Probe& probe = s.make<Probe>(2000, 2000);
     sim::gravityStep(probe); // first star up-left (2), second down-right (4)
-    EXPECT_EQ(probe.sectors, (std::vector<double>{0, 1, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(probe.sectors, (std::vector<std::uint8_t>{0, 1, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(s.g().game_score, 0.5);
     first.destroy();
     sim::gravityStep(probe); // the second star now checks the first's flags
-    EXPECT_EQ(probe.sectors, (std::vector<double>{0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(probe.sectors, (std::vector<std::uint8_t>{0, 0, 0, 1, 0, 0, 0, 1}));
     EXPECT_EQ(s.g().game_score, 0.75);
 }
 
@@ -182,7 +183,7 @@ TEST(ZonesAndBodies, ExtraLargePlanetsShareTheHeavyBodiesSlots) {
     Probe& probe = s.make<Probe>(4800, 3100);
     ASSERT_EQ(probe.sectors.size(), 4u);
     sim::gravityStep(probe);
-    EXPECT_EQ(probe.sectors, (std::vector<double>{0, 1, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(probe.sectors, (std::vector<std::uint8_t>{0, 1, 0, 0, 1, 0, 0, 0}));
     EXPECT_EQ(s.g().game_score, 0.5);
 }
 
