@@ -8,8 +8,9 @@
 // A thread woken from sleep takes a tenth of a millisecond or more to run
 // (here, and worse on a phone), longer than a whole run's work. So the owner
 // calls wake() a little ahead of a run it expects: sleeping workers get up and
-// spin, for at most kSpinLimit, waiting for it. Without a wake() a run still
-// works; its workers just join late.
+// spin, for at most kSpinLimit, waiting for it. (The caller wakes one of them,
+// and that one the rest, so the caller pays for one wake-up, not for all.)
+// Without a wake() a run still works; its workers just join late.
 //
 // Which thread runs which task is left to chance, so a task must write only
 // what is its own; the gravity sums are, body by body.
