@@ -69,11 +69,12 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
     settle();
     const bool spread = pool != nullptr;
     const std::size_t n = bodies.size();
-    const std::size_t pieces = (n + kBodiesPerPiece - 1) / kBodiesPerPiece;
     for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(n);
     for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(n);
-    if (zones_.size() < pieces) zones_.resize(pieces);
     zoneBodies_.clear();
+    pieceFrom_.assign(1, 0);
+    std::size_t inPiece = 0;
+    std::size_t zonesInPiece = 0;
     const Stores inputs(spread);
     // The bodies are read here, on the calling thread. Read on the pool, the
     // bodies' records and physics state would be left shared with other
@@ -88,16 +89,23 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         if (slot >= places_.size()) places_.resize(slot + 1);
         Place& place = places_[slot];
         const core::Instance::CentreAndMass now = body.centreAndMass();
+        // By kind, not by has_score: an instance's own fields lie on lines
+        // this walk would otherwise not touch. Asteroids are made unscored; a
+        // body whose has_score is 0 just leaves its checks unused.
+        const bool zones = !body.isAsteroid();
+        if (inPiece == kBodiesPerPiece || (zones && zonesInPiece == kZoneBodiesPerPiece)) {
+            pieceFrom_.push_back(static_cast<std::uint32_t>(i));
+            inPiece = zonesInPiece = 0;
+        }
+        ++inPiece;
+        zonesInPiece += zones ? 1 : 0;
         place = {.epoch = epoch,
                  .id = body.id().raw(),
-                 .index = static_cast<std::uint32_t>(i),
-                 // By kind, not by has_score: an instance's own fields lie on
-                 // lines this walk would otherwise not touch. Asteroids are
-                 // made unscored; a body whose has_score is 0 just leaves its
-                 // checks unused.
-                 .zonesTaken = !body.isAsteroid(),
                  .at = now.centre,
-                 .mass = now.mass};
+                 .mass = now.mass,
+                 .index = static_cast<std::uint32_t>(i),
+                 .piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1),
+                 .zonesTaken = zones};
         if (place.zonesTaken) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
         inputs.put(&fx_[i], static_cast<float>(place.at.x));
         inputs.put(&fy_[i], static_cast<float>(place.at.y));
@@ -105,6 +113,9 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         inputs.put(&self_[i], static_cast<std::uint32_t>(slot));
     }
     inputs.publish();
+    pieceFrom_.push_back(static_cast<std::uint32_t>(n));
+    const std::size_t pieces = n == 0 ? 0 : pieceFrom_.size() - 1;
+    if (zones_.size() < pieces) zones_.resize(pieces);
     bodies_ = n;
     sources_ = sources;
     path_ = path;
@@ -121,8 +132,8 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
 // the sources' arrays.
 void GravityBatch::takePiece(std::size_t piece) {
     const SourceView& sources = sources_;
-    const std::size_t from = piece * kBodiesPerPiece;
-    const std::size_t to = std::min(from + kBodiesPerPiece, bodies_);
+    const std::size_t from = pieceFrom_[piece];
+    const std::size_t to = pieceFrom_[piece + 1];
     std::vector<ZoneCheck>& zones = zones_[piece];
     zones.clear();
     // Only the bodies that take zones: the pool's threads keep off the rest

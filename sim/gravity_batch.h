@@ -4,7 +4,9 @@
 // every orbiting body after it in creation order are read, summed and, for
 // the bodies that may score (all but asteroids), given their bearings to the
 // scoring centres. The work is spread over a thread pool in pieces of
-// kBodiesPerPiece bodies; each body's sum is taken in the sources' order by
+// kBodiesPerPiece bodies, of which at most kZoneBodiesPerPiece take bearings
+// (so that pieces take about as long as each other, and the first steps wait
+// for little); each body's sum is taken in the sources' order by
 // one thread with the same operations, so neither the thread count nor the
 // kernel path changes a single bit of it.
 //
@@ -58,6 +60,9 @@ struct SourceView {
 class GravityBatch {
 public:
     static constexpr std::size_t kBodiesPerPiece = 64;
+    // A body's bearings to some 60 centres take about as long as the sums of
+    // eight bodies: eight such bodies fill a piece.
+    static constexpr std::size_t kZoneBodiesPerPiece = 8;
 
     GravityBatch();
     ~GravityBatch();
@@ -90,10 +95,11 @@ private:
     struct Place {
         std::uint64_t epoch = 0; // 0: none
         std::uint64_t id = 0;
-        std::uint32_t index = 0; // its place in the batch and in the kernel's arrays
-        bool zonesTaken = false;
         core::Vec2 at;
         double mass = 0;
+        std::uint32_t index = 0;  // its place in the batch and in the kernel's arrays
+        std::uint32_t piece : 31 = 0; // (one word with the flag: a record is 48 bytes)
+        std::uint32_t zonesTaken : 1 = 0;
     };
     void takePiece(std::size_t piece);
     void awaitPiece(std::size_t piece) const;
@@ -110,6 +116,7 @@ private:
     // By place in the batch:
     std::vector<float> fx_, fy_, gm1_, sumX_, sumY_;
     std::vector<std::uint32_t> self_;
+    std::vector<std::uint32_t> pieceFrom_; // piece p holds the places [pieceFrom_[p], pieceFrom_[p + 1])
     std::vector<std::uint32_t> zoneBodies_; // the places that take zones, in order
     // Written by the pieces, for their own places that take zones only.
     std::vector<std::uint32_t> zoneFrom_, zoneCount_; // into zones_ of the body's piece
@@ -122,12 +129,13 @@ inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instanc
     const Place& place = places_[slot];
     if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
     const std::uint32_t i = place.index;
+    const std::uint32_t piece = place.piece;
     // The steps come in order: a piece's first one waits for it, the rest
     // of its bodies find it done.
-    if (running_ != nullptr && i / kBodiesPerPiece != awaited_) awaitPiece(i / kBodiesPerPiece);
+    if (running_ != nullptr && piece != awaited_) awaitPiece(piece);
     Taken taken{
-        .at = place.at, .mass = place.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = place.zonesTaken, .zones = {}};
-    if (place.zonesTaken) taken.zones = {zones_[i / kBodiesPerPiece].data() + zoneFrom_[i], zoneCount_[i]};
+        .at = place.at, .mass = place.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = place.zonesTaken != 0, .zones = {}};
+    if (place.zonesTaken) taken.zones = {zones_[piece].data() + zoneFrom_[i], zoneCount_[i]};
     return taken;
 }
 
