@@ -506,6 +506,7 @@ public:
         if (!b || (force.x == 0 && force.y == 0) || !std::isfinite(force.x) ||
             !std::isfinite(force.y) || !std::isfinite(point.x) || !std::isfinite(point.y))
             return;
+        sumQueued(); // the forces that came before this one are summed first
         // Box2D's rule: the torque about the centre of mass where it is now.
         const b2Vec2 centre = b->body->GetWorldCenter();
         const double rx = point.x / pixelsPerMetre_ - centre.x;
@@ -513,9 +514,10 @@ public:
         push(*b, id, force, rx * force.y - ry * force.x);
     }
 
+    // Queued in the order they come (see queued_), not yet summed.
     void applyForceAtCentre(BodyId id, Vec2 force) override {
         if ((force.x == 0 && force.y == 0) || !std::isfinite(force.x) || !std::isfinite(force.y)) return;
-        if (BodyRecord* b = bodies_.find(id)) push(*b, id, force);
+        queued_.push_back({id, force});
     }
 
     void advance() override {
@@ -548,6 +550,14 @@ private:
             b.body->GetWorldPoint(b2Vec2(static_cast<float>(b.centreX), static_cast<float>(b.centreY))));
     }
     static double angleOf(const BodyRecord& b) { return double(b.body->GetAngle()) / kRadiansPerDegree; }
+
+    // Adds the queued forces to their bodies' sums, in the order they came.
+    // Bodies destroyed since have left no record to find.
+    void sumQueued() {
+        for (const QueuedForce& q : queued_)
+            if (BodyRecord* b = bodies_.find(q.body)) push(*b, q.body, q.force);
+        queued_.clear();
+    }
 
     // Adds a force and its torque to what the body gets at the next advance.
     void push(BodyRecord& b, BodyId id, Vec2 force, double torque) {
@@ -639,6 +649,7 @@ private:
     // The forces summed since the last advance, as one impulse each over the
     // advance's time. Bodies destroyed since have left no record to find.
     void applyImpulses() {
+        sumQueued();
         for (const BodyId id : pushed_) {
             BodyRecord* b = bodies_.find(id);
             if (!b || !b->pending) continue;
@@ -738,6 +749,16 @@ private:
     std::size_t liveBodies_ = 0;
     CollisionFilter filter_;
     std::vector<BodyId> pushed_; // bodies with forces waiting for the next advance
+    // Forces at the centre of mass, not yet summed. A late update hands over
+    // thousands, one a body, and summing them all in one loop at the advance
+    // takes far less than a look-up of the body's record in the middle of
+    // each body's step. Whatever else adds to the sums adds these first, so
+    // a body's sum keeps the order of its forces.
+    struct QueuedForce {
+        BodyId body;
+        Vec2 force;
+    };
+    std::vector<QueuedForce> queued_;
 
     bool stepping_ = false;
     int step_ = 0;

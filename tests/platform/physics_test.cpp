@@ -271,6 +271,32 @@ TEST(PhysicsForces, AForceAtTheCentreOfMassAddsNoTurn) {
     EXPECT_EQ(world->angle(body), angle); // not the least turn
 }
 
+// Forces at the centre of mass wait in a queue until the advance, and a force
+// at a point adds to the sums at once: the sums still take the forces in the
+// order they came. Here the order decides whether a push of 1 N survives
+// beside two of 1e16 N: (1e16 + 1) - 1e16 is 0, (-1e16 + 1e16) + 1 is 1.
+TEST(PhysicsForces, QueuedAndImmediateForcesAreSummedInTheOrderTheyCame) {
+    const auto pushed = [](bool queue) {
+        auto world = makeWorld();
+        const BodyId body = world->createBody(1, {0, 0}, 0);
+        world->addFixture(body, plain(box(64, 64), 1));
+        const Vec2 centre = world->centreOfMass(body);
+        const auto atCentre = [&](double fx) {
+            if (queue)
+                world->applyForceAtCentre(body, {fx, 0});
+            else
+                world->applyForce(body, {fx, 0}, centre);
+        };
+        atCentre(1e16);
+        atCentre(1);
+        world->applyForce(body, {-1e16, 0}, centre);
+        world->advance();
+        return world->velocity(body);
+    };
+    EXPECT_EQ(pushed(true), pushed(false));
+    EXPECT_EQ(pushed(true), (Vec2{0, 0}));
+}
+
 TEST(PhysicsForces, AreClearedAfterTheAdvance) {
     auto world = makeWorld();
     const BodyId body = world->createBody(1, {0, 0}, 0);
@@ -662,6 +688,7 @@ TEST(PhysicsBodies, DestroyedHandlesAreIgnored) {
     const BodyId gone = world->createBody(1, {40, 40}, 30);
     const FixtureId goneFixture = world->addFixture(gone, plain(circle(16), 1));
     world->applyForce(gone, {100, 0}, {40, 40}); // waiting for an advance it never sees
+    world->applyForceAtCentre(gone, {100, 0});   // queued, likewise
     world->destroyBody(gone);
     EXPECT_EQ(world->bodyCount(), 0u);
 
