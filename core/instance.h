@@ -79,6 +79,13 @@ public:
         double mass = 0;
     };
     CentreAndMass centreAndMass() const;
+    // The same, for a walk over thousands of bodies that has read the physics
+    // world's changes() itself: while the position sync's reading is
+    // current, inline, with no call and no result passed through memory.
+    CentreAndMass centreAndMassAsOf(std::uint64_t physicsChanges) const {
+        if (body_ != 0 && bodyRead_.changes == physicsChanges) return {bodyRead_.centreOfMass, bodyRead_.mass};
+        return centreAndMass();
+    }
     Vec2 velocity() const;       // pixels per second
     void setVelocity(Vec2 velocity);
     double speed() const;        // pixels per second

@@ -65,7 +65,7 @@ void GravityBatch::awaitPiece(std::size_t piece) const {
 }
 
 void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch,
-                        double gConst, KernelPath path, GravityPool* pool) {
+                        double gConst, KernelPath path, std::uint64_t physicsChanges, GravityPool* pool) {
     settle();
     const bool spread = pool != nullptr;
     const std::size_t n = bodies.size();
@@ -88,7 +88,7 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         const std::size_t slot = body.id().index();
         if (slot >= places_.size()) places_.resize(slot + 1);
         Place& place = places_[slot];
-        const core::Instance::CentreAndMass now = body.centreAndMass();
+        const core::Instance::CentreAndMass now = body.centreAndMassAsOf(physicsChanges);
         // By kind, not by has_score: an instance's own fields lie on lines
         // this walk would otherwise not touch. Asteroids are made unscored; a
         // body whose has_score is 0 just leaves its checks unused.
@@ -107,9 +107,9 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
                  .piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1),
                  .zonesTaken = zones};
         if (place.zonesTaken) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
-        inputs.put(&fx_[i], static_cast<float>(place.at.x));
-        inputs.put(&fy_[i], static_cast<float>(place.at.y));
-        inputs.put(&gm1_[i], gravityTimesMass(gConst, place.mass));
+        inputs.put(&fx_[i], static_cast<float>(now.centre.x));
+        inputs.put(&fy_[i], static_cast<float>(now.centre.y));
+        inputs.put(&gm1_[i], gravityTimesMass(gConst, now.mass));
         inputs.put(&self_[i], static_cast<std::uint32_t>(slot));
     }
     inputs.publish();

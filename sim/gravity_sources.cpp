@@ -207,7 +207,8 @@ void GravitySources::takeAhead(HasGravity_PO& first) {
     const std::size_t pieces = (bodies + GravityBatch::kBodiesPerPiece - 1) / GravityBatch::kBodiesPerPiece;
     spread_ = options_.threads > 1 && bodies * x_.size() >= options_.parallelFrom && pieces >= 2;
     if (spread_ && !pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
-    batch_.take(batchBodies_, view, epoch_, first.g().G_Const, options_.path, spread_ ? pool_.get() : nullptr);
+    batch_.take(batchBodies_, view, epoch_, first.g().G_Const, options_.path, readAtChanges_,
+                spread_ ? pool_.get() : nullptr);
 }
 
 } // namespace sim
