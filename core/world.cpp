@@ -11,6 +11,7 @@ namespace core {
 World::World(Game& game, double width_, double height_) : width(width_), height(height_), game_(game) {
     slots_.reserve(1024);
     order_.reserve(1024);
+    phases_.reserve(1024);
 }
 
 // Leaving a scene ends its instances without their destroy handlers.
@@ -20,7 +21,7 @@ long World::frame() const { return game_.frame(); }
 
 // ---- instances ----
 
-void World::adopt(std::unique_ptr<Instance> instance, double x, double y) {
+void World::adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseSet phases) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -40,6 +41,7 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y) {
     for (std::int32_t k = instance->kindSlot_; k >= 0; k = slotParent_[k]) ++kindCounts_[k];
     ++live_;
     order_.push_back(instance.get());
+    phases_.push_back(phases);
     slot.instance = std::move(instance);
 }
 
@@ -85,7 +87,15 @@ std::size_t World::count(Kind kind) const {
 }
 
 void World::sweep() {
-    std::erase_if(order_, [](const Instance* instance) { return !instance->alive(); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (!order_[i]->alive()) continue;
+        order_[kept] = order_[i];
+        phases_[kept] = phases_[i];
+        ++kept;
+    }
+    order_.resize(kept);
+    phases_.resize(kept);
     for (auto& dead : graveyard_) freeSlots_.push_back(dead->id().index());
     graveyard_.clear();
 }
@@ -105,9 +115,11 @@ void World::prefetchAhead(std::size_t i) const {
 template <class Handler>
 void World::visit(Phase phase, Handler&& handler, Ahead ahead) {
     phase_ = phase;
+    const PhaseSet bit = phaseBit(phase);
     // Instances created during the phase are appended and visited in it too.
     for (std::size_t i = 0; i < order_.size(); ++i) {
         if (ahead == Ahead::Prefetch) prefetchAhead(i);
+        if ((phases_[i] & bit) == 0) continue;
         Instance* instance = order_[i];
         if (instance->alive()) handler(*instance);
     }

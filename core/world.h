@@ -11,6 +11,7 @@
 #include <cassert>
 #include <memory>
 #include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 namespace core {
@@ -63,6 +64,34 @@ enum class Phase {
     OverlayFrontDraw,
 };
 
+// A set of phases, one bit each.
+using PhaseSet = std::uint16_t;
+constexpr PhaseSet phaseBit(Phase phase) { return static_cast<PhaseSet>(1u << static_cast<unsigned>(phase)); }
+
+// The phases in which an instance of kind T does something: those whose
+// handler T overrides (itself or in a class between it and Instance), the
+// alarms (which count down whatever the kind) and drawing (whose default
+// draws the sprite). The walks of the other phases pass over it.
+template <class T>
+constexpr PhaseSet phasesOf() {
+    using Plain = void (Instance::*)();
+    using Keyed = void (Instance::*)(int);
+    PhaseSet set = phaseBit(Phase::Alarms) | phaseBit(Phase::Draw);
+    const auto own = [&set](bool overridden, Phase phase) {
+        if (overridden) set |= phaseBit(phase);
+    };
+    own(!std::is_same_v<decltype(&T::onEarlyUpdate), Plain>, Phase::EarlyUpdate);
+    own(!std::is_same_v<decltype(&T::onKeyDown), Keyed> || !std::is_same_v<decltype(&T::onKeyUp), Keyed>,
+        Phase::Keys);
+    own(!std::is_same_v<decltype(&T::onUpdate), Plain>, Phase::Update);
+    own(!std::is_same_v<decltype(&T::onLateUpdate), Plain>, Phase::LateUpdate);
+    own(!std::is_same_v<decltype(&T::onBackDraw), Plain>, Phase::BackDraw);
+    own(!std::is_same_v<decltype(&T::onFrontDraw), Plain>, Phase::FrontDraw);
+    own(!std::is_same_v<decltype(&T::onOverlayDraw), Plain>, Phase::OverlayDraw);
+    own(!std::is_same_v<decltype(&T::onOverlayFrontDraw), Plain>, Phase::OverlayFrontDraw);
+    return set;
+}
+
 class World {
 public:
     World(Game& game, double width, double height);
@@ -78,7 +107,7 @@ public:
     T& create(double x, double y) {
         auto owned = std::make_unique<T>();
         T& instance = *owned;
-        adopt(std::move(owned), x, y);
+        adopt(std::move(owned), x, y, phasesOf<T>());
         instance.onCreate();
         return instance;
     }
@@ -167,7 +196,7 @@ private:
         std::uint32_t generation = 0;
     };
 
-    void adopt(std::unique_ptr<Instance> instance, double x, double y);
+    void adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseSet phases);
     void runAlarms();
     void runKeys();
     void runPhysics();
@@ -189,6 +218,10 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Instance*> order_; // creation order; dead entries swept after the frame
+    // Beside order_, the phases of each instance's kind (phasesOf): a walk
+    // passes over most of the thousands of asteroids of a heavy world
+    // without touching them.
+    std::vector<PhaseSet> phases_;
     std::vector<std::unique_ptr<Instance>> graveyard_; // destroyed this frame
     // Kinds get a dense slot per world the first time one of them (or a kind
     // built on them) is created, so the hot paths index arrays, not maps.

@@ -261,6 +261,32 @@ TEST_F(Engine, FindingAKindFollowsTheClassHierarchy) {
     EXPECT_FALSE(core::isKindOf(Logger::kKind, ChildLogger::kKind));
 }
 
+// The walks pass over kinds that do nothing in a phase, by what each kind
+// overrides. Handlers a kind has from a kind or a helper class below it still
+// run, in creation order, also after the instances between them are swept.
+static_assert(core::phasesOf<Other>() == (core::phaseBit(core::Phase::Alarms) | core::phaseBit(core::Phase::Draw)));
+static_assert(core::phasesOf<BuiltOnHelper>() == core::phasesOf<Logger>());
+
+TEST_F(Engine, PhasesPassOverKindsWithoutAHandlerAndKeepTheOrder) {
+    const auto logging = [this](Logger& l, const std::string& name) {
+        l.log = &log;
+        l.name = name;
+    };
+    make("a");
+    auto& quiet = h.world().create<Other>(0, 0);
+    logging(h.world().create<ChildLogger>(0, 0), "child");
+    h.world().create<Other>(0, 0);
+    logging(h.world().create<BuiltOnHelper>(0, 0), "helped");
+    quiet.destroy();
+    h.run();
+    logging(h.world().create<BuiltOnHelper>(0, 0), "later");
+    log.clear();
+    h.run();
+    EXPECT_EQ(only("update"), (std::vector<std::string>{"a:update", "child:update", "helped:update", "later:update"}));
+    EXPECT_EQ(only("overlay"),
+              (std::vector<std::string>{"a:overlay", "child:overlay", "helped:overlay", "later:overlay"}));
+}
+
 TEST_F(Engine, SceneChangeTakesEffectAtTheEndOfTheFrameWithoutDestroyHandlers) {
     Logger& a = make("a");
     a.hook = [&](Logger&, const char* phase) {
