@@ -28,6 +28,7 @@ void Instance::setAlarm(int alarm, double frames) {
     if (!alarms_) alarms_ = std::make_unique<std::array<Alarm, kAlarmCount>>();
     (*alarms_)[alarm] = set;
     armed_ |= bit;
+    if (!listedArmed_) world_->listArmed(*this);
 }
 
 int Instance::alarm(int alarm) const {

@@ -155,6 +155,7 @@ private:
     // Bit a set while alarm a counts down: the alarm phase skips instances
     // with none, which most of them are.
     std::uint16_t armed_ = 0;
+    bool listedArmed_ = false; // in the world's list of armed instances
     platform::BodyId body_ = 0;
     std::uint16_t kindSlot_ = 0; // the world's dense index of kind()
     // The body's centre of mass and mass as the position sync read them, and

@@ -87,6 +87,7 @@ std::size_t World::count(Kind kind) const {
 }
 
 void World::sweep() {
+    unlistUnarmed(); // before the destroyed are freed
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         if (!order_[i]->alive()) continue;
@@ -153,19 +154,39 @@ void World::runFrame() {
     });
 }
 
+void World::listArmed(Instance& instance) {
+    instance.listedArmed_ = true;
+    const auto at = std::upper_bound(armed_.begin(), armed_.end(), instance.order_,
+                                     [](std::uint64_t order, const Instance* i) { return order < i->order_; });
+    armed_.insert(at, &instance);
+}
+
 // An alarm set in an earlier frame counts down by one; reaching 0 runs it. An
-// alarm set during this phase (by anyone) waits for the next frame.
+// alarm set during this phase (by anyone) waits for the next frame, so the
+// instances armed when the phase begins are all it needs to visit.
 void World::runAlarms() {
+    phase_ = Phase::Alarms;
     const long now = frame();
-    visit(Phase::Alarms, [now](Instance& instance) {
-        for (int a = 0; a < Instance::kAlarmCount && instance.armed_ != 0 && instance.alive(); ++a) {
-            Instance::Alarm& alarm = (*instance.alarms_)[a]; // armed: the alarms are made
+    armedWalk_ = armed_;
+    for (Instance* instance : armedWalk_) {
+        for (int a = 0; a < Instance::kAlarmCount && instance->armed_ != 0 && instance->alive(); ++a) {
+            Instance::Alarm& alarm = (*instance->alarms_)[a]; // armed: the alarms are made
             if (alarm.count <= 0 || alarm.setInFrame >= now) continue;
             if (--alarm.count == 0) {
-                instance.armed_ &= static_cast<std::uint16_t>(~(1u << a));
-                instance.onAlarm(a);
+                instance->armed_ &= static_cast<std::uint16_t>(~(1u << a));
+                instance->onAlarm(a);
             }
         }
+    }
+    unlistUnarmed();
+}
+
+// Off the list: the instances with no alarm armed, and the destroyed.
+void World::unlistUnarmed() {
+    std::erase_if(armed_, [](Instance* instance) {
+        const bool off = instance->armed_ == 0 || !instance->alive();
+        if (off) instance->listedArmed_ = false;
+        return off;
     });
 }
 

@@ -197,6 +197,9 @@ private:
     };
 
     void adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseSet phases);
+    friend class Instance; // lists itself when it arms an alarm
+    void listArmed(Instance& instance);
+    void unlistUnarmed();
     void runAlarms();
     void runKeys();
     void runPhysics();
@@ -222,6 +225,10 @@ private:
     // passes over most of the thousands of asteroids of a heavy world
     // without touching them.
     std::vector<PhaseSet> phases_;
+    // The instances that have armed an alarm since they were last found with
+    // none, in creation order: the alarm phase visits these (a few dozen)
+    // rather than every instance. armedWalk_ is the phase's copy of it.
+    std::vector<Instance*> armed_, armedWalk_;
     std::vector<std::unique_ptr<Instance>> graveyard_; // destroyed this frame
     // Kinds get a dense slot per world the first time one of them (or a kind
     // built on them) is created, so the hot paths index arrays, not maps.

@@ -181,6 +181,24 @@ TEST_F(Engine, AlarmSetDuringTheAlarmPhaseWaitsForTheNextFrame) {
                                              "a@" + std::to_string(now + 3)}));
 }
 
+// The alarm phase visits only the armed instances, which it keeps in creation
+// order whatever the order they were armed in; the destroyed leave it.
+TEST_F(Engine, AlarmsRunInCreationOrderWhateverTheOrderTheyWereSetIn) {
+    Logger& a = make("a");
+    Logger& b = make("b");
+    Logger& c = make("c");
+    for (Logger* l : {&c, &a, &b}) l->setAlarm(3, 2);
+    b.setAlarm(4, 1);
+    b.destroy();
+    h.run(3);
+    EXPECT_EQ(only("alarm3"), (std::vector<std::string>{"a:alarm3", "c:alarm3"}));
+    EXPECT_TRUE(only("alarm4").empty());
+    c.setAlarm(3, 1);
+    a.setAlarm(3, 1);
+    h.run(1);
+    EXPECT_EQ(only("alarm3"), (std::vector<std::string>{"a:alarm3", "c:alarm3", "a:alarm3", "c:alarm3"}));
+}
+
 TEST_F(Engine, CreateRunsAtOnceAndCreatorOverridesIt) {
     Other& o = h.world().create<Other>(10, 20);
     EXPECT_EQ(o.created, 7);
