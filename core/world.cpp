@@ -87,6 +87,9 @@ std::size_t World::count(Kind kind) const {
 }
 
 void World::sweep() {
+    // Every destroyed instance is in the graveyard until here: with none,
+    // there is nothing to sweep out of the walks' lists.
+    if (graveyard_.empty()) return;
     unlistUnarmed(); // before the destroyed are freed
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order_.size(); ++i) {
