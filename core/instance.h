@@ -152,8 +152,9 @@ private:
     InstanceId id_;
     std::uint64_t order_ = 0;
     bool alive_ = true;
-    // Bit a set while alarm a counts down: the alarm phase skips instances
-    // with none, which most of them are.
+    // Bit a set while alarm a counts down. An instance that arms one joins
+    // the world's list of armed instances, which is all the alarm phase
+    // visits: most instances never set an alarm.
     std::uint16_t armed_ = 0;
     bool listedArmed_ = false; // in the world's list of armed instances
     platform::BodyId body_ = 0;
