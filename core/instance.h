@@ -180,7 +180,11 @@ private:
 // per-frame fields and a kind's first fields lie: for the walks over
 // thousands of instances that come after the physics advance has pushed
 // them out of the near caches.
-inline void prefetchInstance(const Instance* instance) {
+//
+// Always inlined, as is every helper that calls it: GCC finds that a
+// function which only prefetches has no effects, and drops the calls to it
+// (prefetches and all) before it would inline them.
+[[gnu::always_inline]] inline void prefetchInstance(const Instance* instance) {
     const char* at = reinterpret_cast<const char*>(instance);
     for (int line = 0; line < 3; ++line) __builtin_prefetch(at + 64 * line);
 }

@@ -106,16 +106,6 @@ void World::sweep() {
 
 // ---- the frame ----
 
-// The physics advance leaves few instances in the near caches, so the walks
-// right after it (the position sync, the late update) wait on memory at every
-// instance. Asking early for the instance a few places on hides much of that
-// wait. (The walks before the advance find the instances near at hand;
-// asking there only costs.)
-void World::prefetchAhead(std::size_t i) const {
-    constexpr std::size_t kAhead = 8;
-    if (i + kAhead < order_.size()) prefetchInstance(order_[i + kAhead]);
-}
-
 template <class Handler>
 void World::visit(Phase phase, Handler&& handler, Ahead ahead) {
     phase_ = phase;

@@ -212,7 +212,16 @@ private:
     enum class Ahead { No, Prefetch };
     template <class Handler>
     void visit(Phase phase, Handler&& handler, Ahead ahead = Ahead::No);
-    void prefetchAhead(std::size_t i) const;
+    // The physics advance leaves few instances in the near caches, so the
+    // walks right after it (the position sync, the late update) wait on
+    // memory at every instance. Asking early for the instance a few places
+    // on hides much of that wait. (The walks before the advance find the
+    // instances near at hand; asking there only costs.)
+    // (Always inlined: see prefetchInstance.)
+    [[gnu::always_inline]] void prefetchAhead(std::size_t i) const {
+        constexpr std::size_t kAhead = 8;
+        if (i + kAhead < order_.size()) prefetchInstance(order_[i + kAhead]);
+    }
     // Runs `part`, adding its wall-clock time to `slot` while profiling.
     template <class Part>
     void timed(double FrameProfile::*slot, Part&& part);
