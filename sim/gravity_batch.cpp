@@ -59,9 +59,16 @@ void GravityBatch::settle() {
     running_ = nullptr;
 }
 
+std::size_t GravityBatch::placeOf(const core::Instance& body) const {
+    const auto at = std::lower_bound(reads_.begin(), reads_.end(), body.creationOrder(),
+                                     [](const Read& read, std::uint64_t order) { return read.order < order; });
+    if (at == reads_.end() || at->id != body.id().raw()) return kNone;
+    return static_cast<std::size_t>(at - reads_.begin());
+}
+
 void GravityBatch::awaitPiece(std::size_t piece) const {
     running_->awaitTask(piece);
-    awaited_ = piece;
+    cursor_.awaited = piece;
 }
 
 void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch,
@@ -69,6 +76,7 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
     settle();
     const bool spread = pool != nullptr;
     const std::size_t n = bodies.size();
+    reads_.resize(n);
     for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(n);
     for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(n);
     zoneBodies_.clear();
@@ -85,9 +93,6 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         // Far ahead of the late update's walk, which asks ahead for itself.
         if (i + 8 < n) core::prefetchInstance(bodies[i + 8]);
         const HasGravity_PO& body = *bodies[i];
-        const std::size_t slot = body.id().index();
-        if (slot >= places_.size()) places_.resize(slot + 1);
-        Place& place = places_[slot];
         const core::Instance::CentreAndMass now = body.centreAndMassAsOf(physicsChanges);
         // By kind, not by has_score: an instance's own fields lie on lines
         // this walk would otherwise not touch. Asteroids are made unscored; a
@@ -99,27 +104,26 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         }
         ++inPiece;
         zonesInPiece += zones ? 1 : 0;
-        place = {.epoch = epoch,
-                 .id = body.id().raw(),
-                 .at = now.centre,
-                 .mass = now.mass,
-                 .index = static_cast<std::uint32_t>(i),
-                 .piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1),
-                 .zonesTaken = zones};
-        if (place.zonesTaken) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
+        reads_[i] = {.id = body.id().raw(),
+                     .order = body.creationOrder(),
+                     .at = now.centre,
+                     .mass = now.mass,
+                     .piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1),
+                     .zonesTaken = zones};
+        if (zones) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
         inputs.put(&fx_[i], static_cast<float>(now.centre.x));
         inputs.put(&fy_[i], static_cast<float>(now.centre.y));
         inputs.put(&gm1_[i], gravityTimesMass(gConst, now.mass));
-        inputs.put(&self_[i], static_cast<std::uint32_t>(slot));
+        inputs.put(&self_[i], static_cast<std::uint32_t>(body.id().index()));
     }
     inputs.publish();
     pieceFrom_.push_back(static_cast<std::uint32_t>(n));
     const std::size_t pieces = n == 0 ? 0 : pieceFrom_.size() - 1;
     if (zones_.size() < pieces) zones_.resize(pieces);
-    bodies_ = n;
+    epoch_ = epoch;
     sources_ = sources;
     path_ = path;
-    awaited_ = SIZE_MAX;
+    cursor_ = {};
     if (spread) {
         pool->start(pieces, piece_);
         running_ = pool;
@@ -143,7 +147,7 @@ void GravityBatch::takePiece(std::size_t piece) {
         const std::uint32_t i = *it;
         zoneFrom_[i] = static_cast<std::uint32_t>(zones.size());
         // Every star, and the large bodies within range; never itself.
-        const core::Vec2 at = places_[self_[i]].at;
+        const core::Vec2 at = reads_[i].at;
         for (const ScoringCentre& centre : sources.centres) {
             if (sources.arrays.slot[centre.index] == self_[i]) continue;
             const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};

@@ -95,30 +95,42 @@ public:
     void settle();
 
 private:
-    // A body as read on the calling thread, by its instance slot: one record,
-    // so that a step's lookup touches one line of it.
-    struct Place {
-        std::uint64_t epoch = 0; // 0: none
+    // A body as read on the calling thread, by its place in the batch. The
+    // steps come in the batch's order, so each finds its own record at a
+    // cursor, next to the one before: a walk along the records rather than a
+    // jump into a table by instance slot for every step.
+    struct Read {
         std::uint64_t id = 0;
+        std::uint64_t order = 0; // creation order: the records are sorted by it
         core::Vec2 at;
         double mass = 0;
-        std::uint32_t index = 0;  // its place in the batch and in the kernel's arrays
-        std::uint32_t piece : 31 = 0; // (one word with the flag: a record is 48 bytes)
-        std::uint32_t zonesTaken : 1 = 0;
+        std::uint32_t piece = 0;
+        bool zonesTaken = false;
     };
+    static constexpr std::size_t kNone = SIZE_MAX;
+    // The place of `body` in the batch, or kNone: for a step that does not
+    // come next (a body before it in the batch was destroyed, or the step is
+    // asked for again).
+    std::size_t placeOf(const core::Instance& body) const;
     void takePiece(std::size_t piece);
     void awaitPiece(std::size_t piece) const;
 
     // The batch being taken.
-    std::size_t bodies_ = 0;
+    std::uint64_t epoch_ = 0; // 0: none
     SourceView sources_;
     KernelPath path_ = KernelPath::Portable;
     GravityPool* running_ = nullptr; // the pool its pieces run on, until settled
-    mutable std::size_t awaited_ = SIZE_MAX; // the piece last waited for (and done)
+    // Written by the steps, on a line of their own: on a line the pool's
+    // threads read, every step's write would take it back from them.
+    struct alignas(64) Cursor {
+        std::size_t next = 0; // the place the next step is looked for first
+        std::size_t awaited = SIZE_MAX; // the piece last waited for (and done)
+    };
+    mutable Cursor cursor_;
     std::function<void(std::size_t)> piece_; // takePiece, as the pool takes it
 
-    std::vector<Place> places_; // by instance slot
     // By place in the batch:
+    std::vector<Read> reads_;
     std::vector<float> fx_, fy_, gm1_, sumX_, sumY_;
     std::vector<std::uint32_t> self_;
     std::vector<std::uint32_t> pieceFrom_; // piece p holds the places [pieceFrom_[p], pieceFrom_[p + 1])
@@ -129,18 +141,19 @@ private:
 };
 
 inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instance& body, std::uint64_t epoch) const {
-    const std::size_t slot = body.id().index();
-    if (slot >= places_.size()) return std::nullopt;
-    const Place& place = places_[slot];
-    if (place.epoch != epoch || place.id != body.id().raw()) return std::nullopt;
-    const std::uint32_t i = place.index;
-    const std::uint32_t piece = place.piece;
+    if (epoch != epoch_ || epoch == 0) return std::nullopt;
+    std::size_t i = cursor_.next;
+    if (i >= reads_.size() || reads_[i].id != body.id().raw()) {
+        i = placeOf(body);
+        if (i == kNone) return std::nullopt;
+    }
+    cursor_.next = i + 1;
+    const Read& read = reads_[i];
     // The steps come in order: a piece's first one waits for it, the rest
     // of its bodies find it done.
-    if (running_ != nullptr && piece != awaited_) awaitPiece(piece);
-    Taken taken{
-        .at = place.at, .mass = place.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = place.zonesTaken != 0, .zones = {}};
-    if (place.zonesTaken) taken.zones = {zones_[piece].data() + zoneFrom_[i], zoneCount_[i]};
+    if (running_ != nullptr && read.piece != cursor_.awaited) awaitPiece(read.piece);
+    Taken taken{.at = read.at, .mass = read.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = read.zonesTaken, .zones = {}};
+    if (read.zonesTaken) taken.zones = {zones_[read.piece].data() + zoneFrom_[i], zoneCount_[i]};
     return taken;
 }
 
