@@ -100,6 +100,13 @@ void Instance::setPhysicsPosition(Vec2 position) {
     if (hasBody()) world_->physics()->setPosition(body_, position);
 }
 
+void Instance::onLateUpdateRun(const InstanceRun& run) {
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        run.askAhead(k);
+        if (Instance& instance = run[k]; instance.alive()) instance.onLateUpdate();
+    }
+}
+
 void Instance::applyForceAtCentre(Vec2 force) {
     if (hasBody()) world_->physics()->applyForceAtCentre(body_, force);
 }

@@ -12,7 +12,9 @@
 #include "platform/types.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace core {
 
@@ -25,6 +27,27 @@ struct GameGlobals;
 using platform::Colour;
 using platform::SpriteId;
 using platform::Vec2;
+
+class Instance;
+
+// Instances of one kind that stand next to one another in the world's
+// creation order, for a late update that takes them in one loop. Looked up
+// in the order afresh at every access: the instances a handler creates are
+// appended to the order, which may move it.
+class InstanceRun {
+public:
+    std::size_t size() const { return to_ - from_; }
+    Instance& operator[](std::size_t k) const { return *(*order_)[from_ + k]; }
+    // Asks early for the instance a few places after k (see prefetchInstance).
+    [[gnu::always_inline]] void askAhead(std::size_t k) const;
+
+private:
+    friend class World;
+    InstanceRun(const std::vector<Instance*>& order, std::size_t from, std::size_t to)
+        : order_(&order), from_(from), to_(to) {}
+    const std::vector<Instance*>* order_;
+    std::size_t from_, to_;
+};
 
 class Instance {
 public:
@@ -113,6 +136,11 @@ public:
     // Runs in every frame in which this instance touches `other`.
     virtual void onContact(Instance& /*other*/) {}
     virtual void onLateUpdate() {}
+    // The late updates of `run`, which begins with this instance: the same
+    // as onLateUpdate() on each one still alive when its turn comes, in
+    // order. A kind of which there are thousands overrides it to take them
+    // in one loop; the world then hands it every run of its instances.
+    virtual void onLateUpdateRun(const InstanceRun& run);
     virtual void onBackDraw() {}
     virtual void onDraw() { drawSelf(); }
     virtual void onFrontDraw() {}
@@ -187,6 +215,11 @@ private:
 [[gnu::always_inline]] inline void prefetchInstance(const Instance* instance) {
     const char* at = reinterpret_cast<const char*>(instance);
     for (int line = 0; line < 3; ++line) __builtin_prefetch(at + 64 * line);
+}
+
+[[gnu::always_inline]] inline void InstanceRun::askAhead(std::size_t k) const {
+    constexpr std::size_t kAhead = 8;
+    if (from_ + k + kAhead < to_) prefetchInstance((*order_)[from_ + k + kAhead]);
 }
 
 // Pointer 0 strictly inside the instance's sprite box (from its position, the

@@ -12,6 +12,7 @@ World::World(Game& game, double width_, double height_) : width(width_), height(
     slots_.reserve(1024);
     order_.reserve(1024);
     phases_.reserve(1024);
+    kinds_.reserve(1024);
 }
 
 // Leaving a scene ends its instances without their destroy handlers.
@@ -42,6 +43,7 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseS
     ++live_;
     order_.push_back(instance.get());
     phases_.push_back(phases);
+    kinds_.push_back(instance->kindSlot_);
     slot.instance = std::move(instance);
 }
 
@@ -96,10 +98,12 @@ void World::sweep() {
         if (!order_[i]->alive()) continue;
         order_[kept] = order_[i];
         phases_[kept] = phases_[i];
+        kinds_[kept] = kinds_[i];
         ++kept;
     }
     order_.resize(kept);
     phases_.resize(kept);
+    kinds_.resize(kept);
     for (auto& dead : graveyard_) freeSlots_.push_back(dead->id().index());
     graveyard_.clear();
 }
@@ -107,12 +111,11 @@ void World::sweep() {
 // ---- the frame ----
 
 template <class Handler>
-void World::visit(Phase phase, Handler&& handler, Ahead ahead) {
+void World::visit(Phase phase, Handler&& handler) {
     phase_ = phase;
     const PhaseSet bit = phaseBit(phase);
     // Instances created during the phase are appended and visited in it too.
     for (std::size_t i = 0; i < order_.size(); ++i) {
-        if (ahead == Ahead::Prefetch) prefetchAhead(i);
         if ((phases_[i] & bit) == 0) continue;
         Instance* instance = order_[i];
         if (instance->alive()) handler(*instance);
@@ -137,14 +140,33 @@ void World::runFrame() {
     timed(&FrameProfile::keys, [this] { runKeys(); });
     timed(&FrameProfile::update, [this] { visit(Phase::Update, [](Instance& i) { i.onUpdate(); }); });
     runPhysics();
-    timed(&FrameProfile::lateUpdate,
-          [this] { visit(Phase::LateUpdate, [](Instance& i) { i.onLateUpdate(); }, Ahead::Prefetch); });
+    timed(&FrameProfile::lateUpdate, [this] { runLateUpdate(); });
     timed(&FrameProfile::drawing, [this] { runDrawing(); });
     timed(&FrameProfile::sprites, [this] {
         advanceSprites();
         phase_ = Phase::Idle;
         sweep();
     });
+}
+
+// As visit() does, but a kind that takes its late update in runs gets each
+// run of its instances (alive or not) in one call. Instances created during
+// the phase are appended, after every run begun so far.
+void World::runLateUpdate() {
+    phase_ = Phase::LateUpdate;
+    const PhaseSet bit = phaseBit(Phase::LateUpdate);
+    for (std::size_t i = 0; i < order_.size();) {
+        if ((phases_[i] & kLateUpdateInRuns) != 0) {
+            std::size_t end = i + 1;
+            while (end < order_.size() && kinds_[end] == kinds_[i]) ++end;
+            order_[i]->onLateUpdateRun(InstanceRun(order_, i, end));
+            i = end;
+            continue;
+        }
+        prefetchAhead(i);
+        if ((phases_[i] & bit) != 0 && order_[i]->alive()) order_[i]->onLateUpdate();
+        ++i;
+    }
 }
 
 void World::listArmed(Instance& instance) {

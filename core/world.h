@@ -67,6 +67,8 @@ enum class Phase {
 // A set of phases, one bit each.
 using PhaseSet = std::uint16_t;
 constexpr PhaseSet phaseBit(Phase phase) { return static_cast<PhaseSet>(1u << static_cast<unsigned>(phase)); }
+// Beside the phases: the kind takes its late update in runs (onLateUpdateRun).
+constexpr PhaseSet kLateUpdateInRuns = 1u << 15;
 
 // The phases in which an instance of kind T does something: those whose
 // handler T overrides (itself or in a class between it and Instance), the
@@ -89,6 +91,8 @@ constexpr PhaseSet phasesOf() {
     own(!std::is_same_v<decltype(&T::onFrontDraw), Plain>, Phase::FrontDraw);
     own(!std::is_same_v<decltype(&T::onOverlayDraw), Plain>, Phase::OverlayDraw);
     own(!std::is_same_v<decltype(&T::onOverlayFrontDraw), Plain>, Phase::OverlayFrontDraw);
+    using Runs = void (Instance::*)(const InstanceRun&);
+    if (!std::is_same_v<decltype(&T::onLateUpdateRun), Runs>) set |= kLateUpdateInRuns | phaseBit(Phase::LateUpdate);
     return set;
 }
 
@@ -208,10 +212,8 @@ private:
     void advanceSprites();
     void sweep();
     static constexpr std::size_t kLookAhead = 16; // instances, for forEach
-    // Whether a walk asks for the instances ahead of it (see prefetchAhead).
-    enum class Ahead { No, Prefetch };
     template <class Handler>
-    void visit(Phase phase, Handler&& handler, Ahead ahead = Ahead::No);
+    void visit(Phase phase, Handler&& handler);
     // The physics advance leaves few instances in the near caches, so the
     // walks right after it (the position sync, the late update) wait on
     // memory at every instance. Asking early for the instance a few places
@@ -222,6 +224,7 @@ private:
         constexpr std::size_t kAhead = 8;
         if (i + kAhead < order_.size()) prefetchInstance(order_[i + kAhead]);
     }
+    void runLateUpdate();
     // Runs `part`, adding its wall-clock time to `slot` while profiling.
     template <class Part>
     void timed(double FrameProfile::*slot, Part&& part);
@@ -234,6 +237,9 @@ private:
     // passes over most of the thousands of asteroids of a heavy world
     // without touching them.
     std::vector<PhaseSet> phases_;
+    // And the kind slot of each: the late update finds a kind's runs without
+    // touching its instances.
+    std::vector<std::uint16_t> kinds_;
     // The instances that have armed an alarm since they were last found with
     // none, in creation order: the alarm phase visits these (a few dozen)
     // rather than every instance. armedWalk_ is the phase's copy of it.

@@ -141,17 +141,22 @@ void GravitySources::rebuild(const core::World& world) {
     }
 }
 
-bool GravitySources::standingPull(const HasGravity_PO& body, BodyPull& pull) const {
-    const core::World& world = body.world();
+const GravityBatch* GravitySources::standingBatch(const core::World& world) const {
     // Nothing has changed since the batch was read: not the frame, not a
     // registry, nobody has died and nothing in the physics world has moved or
     // changed its mass. Then the snapshot is as current as it was then, and
-    // so is what was taken for the body.
+    // so is what was taken for each body.
     if (!valid_ || !takenAhead_ || world.phase() != core::Phase::LateUpdate || key_.frame != world.frame() ||
         key_.destructions != world.destructions() || physicsChanges(world) != readAtChanges_ ||
         !sameBounds(key_.bounds, world.game().globals()))
-        return false;
-    const std::optional<GravityBatch::Taken> taken = batch_.find(body, epoch_);
+        return nullptr;
+    return &batch_;
+}
+
+bool GravitySources::standingPull(const HasGravity_PO& body, BodyPull& pull) const {
+    const GravityBatch* batch = standingBatch(body.world());
+    if (batch == nullptr) return false;
+    const std::optional<GravityBatch::Taken> taken = batch->find(body, epoch_);
     if (!taken) return false;
     pull.at = taken->at;
     pull.sum = taken->sum;

@@ -70,6 +70,11 @@ public:
     // `pull`: returned in an optional, its parts were put together on the
     // stack and read back wider than written, which stalls every step.)
     bool standingPull(const HasGravity_PO& body, BodyPull& pull) const;
+    // The batch this late update's steps take from, while nothing at all has
+    // changed since it was read (the checks of standingPull), else nullptr;
+    // with the epoch to ask it for.
+    const GravityBatch* standingBatch(const core::World& world) const;
+    std::uint64_t epoch() const { return epoch_; }
     std::span<const ScoringCentre> centres() const { return centres_; }
     std::uint32_t sourceSlot(std::uint32_t index) const { return slot_[index]; }
     core::Vec2 position(std::uint32_t index) const { return {x_[index], y_[index]}; }

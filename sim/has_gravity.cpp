@@ -6,6 +6,7 @@
 #include "sim/body_kinds.h"
 #include "sim/commet.h"
 #include "sim/gravity.h"
+#include "sim/gravity_sources.h"
 
 #include <algorithm>
 #include <array>
@@ -46,6 +47,19 @@ const ContactWear* contactWear(Kind partner) {
 // Touching an asteroid: outside the first game it is worth points.
 constexpr double kAsteroidHitScore = 20;
 constexpr double kAsteroidHitLoss = 0.25;
+
+// Where asteroids may fly: the world and a quarter of it beyond each edge.
+struct MapBounds {
+    double left, top, right, bottom;
+    // A position exactly on the edge is on the map (and so is NaN).
+    bool holds(double x, double y) const { return !(x < left || x > right || y < top || y > bottom); }
+};
+
+MapBounds mapOf(const core::World& w) {
+    const double mx = w.width / 4;
+    const double my = w.height / 4;
+    return {-mx, -my, w.width + mx, w.height + my};
+}
 
 constexpr int kDestroyPriority = 1;
 constexpr platform::Colour kLightYellow = makeColour(255, 255, 128);
@@ -110,17 +124,47 @@ void HasGravity_PO::onLateUpdate() {
     gravityStep(*this);
 }
 
+// Nearly every asteroid is well, on the map and unscored, so that its late
+// update only hands over the pull taken ahead for it, which changes nothing
+// that the next asteroid's step looks at. The check that nothing has changed
+// since the batch was read is then made once for a stretch of them (and
+// again after each asteroid that goes the whole way).
+void HasGravity_PO::onLateUpdateRun(const core::InstanceRun& run) {
+    if (!isAsteroid()) {
+        Instance::onLateUpdateRun(run);
+        return;
+    }
+    const GravitySources& sources = world().scratch<GravitySources>();
+    const MapBounds map = mapOf(world());
+    const GravityBatch* batch = nullptr;
+    bool checked = false;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        run.askAhead(k);
+        auto& body = static_cast<HasGravity_PO&>(run[k]);
+        if (!body.alive()) continue;
+        if (body.obj_health > 0 && map.holds(body.x, body.y) && !core::isSet(body.has_score)) {
+            if (!checked) {
+                batch = sources.standingBatch(world());
+                checked = true;
+            }
+            if (batch != nullptr) {
+                if (const std::optional<GravityBatch::Taken> taken = batch->find(body, sources.epoch())) {
+                    body.applyForceAtCentre({taken->sum.x, taken->sum.y});
+                    continue;
+                }
+            }
+        }
+        body.onLateUpdate();
+        checked = false;
+    }
+}
+
 bool HasGravity_PO::leftTheWorld() const {
     const core::World& w = world();
     return x < 0 || x > w.width || y < 0 || y > w.height;
 }
 
-bool HasGravity_PO::leftTheMap() const {
-    const core::World& w = world();
-    const double mx = w.width / 4;
-    const double my = w.height / 4;
-    return x < -mx || x > w.width + mx || y < -my || y > w.height + my;
-}
+bool HasGravity_PO::leftTheMap() const { return !mapOf(world()).holds(x, y); }
 
 // A body exactly on an edge of the view is inside it.
 void HasGravity_PO::updateOffView() {

@@ -38,7 +38,10 @@ public:
     // the map).
     void onDestroy() override;
     // Grows `sectors`, removes the dead and the strayed, then the gravity step.
-    void onLateUpdate() override;
+    // (Final: a run of asteroids takes the usual case of it in one loop.)
+    void onLateUpdate() final;
+    // A run of asteroids in one loop (any other kind: one by one).
+    void onLateUpdateRun(const core::InstanceRun& run) final;
     bool hasContactHandlerFor(core::Kind other) const override;
     // Contact wear from other bodies; touching an asteroid shatters it.
     void onContact(core::Instance& other) override;

@@ -305,6 +305,47 @@ TEST_F(Engine, PhasesPassOverKindsWithoutAHandlerAndKeepTheOrder) {
               (std::vector<std::string>{"a:overlay", "child:overlay", "helped:overlay", "later:overlay"}));
 }
 
+// A kind that takes its late update in runs (and then one by one, as the
+// engine would): it notes the length of every run it is handed.
+struct RunLogger : public core::KindOf<RunLogger, Logger, "RunLogger"> {
+    void onLateUpdateRun(const core::InstanceRun& run) override {
+        log->push_back("run of " + std::to_string(run.size()));
+        Instance::onLateUpdateRun(run);
+    }
+};
+static_assert((core::phasesOf<RunLogger>() & core::kLateUpdateInRuns) != 0);
+static_assert((core::phasesOf<Logger>() & core::kLateUpdateInRuns) == 0);
+
+// Runs are the instances of the kind next to one another in creation order;
+// one destroyed before its turn is passed over, and one created during the
+// phase comes after every run begun before it.
+TEST_F(Engine, LateUpdateRunsKeepTheCreationOrder) {
+    const auto runLogger = [this](const std::string& name) -> RunLogger& {
+        RunLogger& r = h.world().create<RunLogger>(0, 0);
+        r.log = &log;
+        r.name = name;
+        return r;
+    };
+    runLogger("r1");
+    runLogger("r2");
+    Logger& a = make("a");
+    RunLogger& r3 = runLogger("r3");
+    RunLogger& r4 = runLogger("r4");
+    a.hook = [&r3](Logger&, const char* phase) {
+        if (std::string(phase) == "late") r3.destroy();
+    };
+    r4.hook = [&runLogger](Logger&, const char* phase) {
+        if (std::string(phase) == "late") runLogger("r5");
+    };
+    h.run();
+    const std::vector<std::string> late{"run of 2", "r1:late", "r2:late", "a:late", "run of 2",
+                                        "r4:late",  "run of 1", "r5:late"};
+    std::vector<std::string> seen;
+    for (const std::string& line : log)
+        if (line.ends_with(":late") || line.starts_with("run of")) seen.push_back(line);
+    EXPECT_EQ(seen, late);
+}
+
 TEST_F(Engine, SceneChangeTakesEffectAtTheEndOfTheFrameWithoutDestroyHandlers) {
     Logger& a = make("a");
     a.hook = [&](Logger&, const char* phase) {

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,49 @@ TEST(GravityStep, ABodyAloneWithOneStarFeelsExactlyItsPull) {
     s.run(2); // the first late update pulls, the second frame's advance moves
     EXPECT_NEAR(body.velocity().x, -kick(force, body.mass()), 1e-4 * kick(force, body.mass()));
     EXPECT_NEAR(body.velocity().y, 0, 1e-9);
+}
+
+// Asteroids next to one another take their late updates in one loop: the
+// plain ones, and those that go the whole way between them (scored, wounded,
+// off the map), each get what they would alone. (The first takes the pulls
+// ahead; a death changes the physics world, and every step after it checks
+// what was taken.)
+TEST(GravityStep, ARunOfAsteroidsStepsEachAsItWouldAlone) {
+    test::SimWorld s;
+    const auto& star = s.make<sim::planet01_O>(4000, 4000);
+    struct Placed {
+        sim::Asteroid_CO* asteroid;
+        core::Vec2 pullTowards; // a unit vector
+    };
+    std::vector<Placed> pulled;
+    const auto place = [&](core::Vec2 at, double score) -> sim::Asteroid_CO& {
+        auto& a = s.make<sim::Asteroid_CO>(at.x, at.y);
+        a.has_score = score;
+        const core::Vec2 d{4000 - at.x, 4000 - at.y};
+        pulled.push_back({&a, d * (1 / std::hypot(d.x, d.y))});
+        return a;
+    };
+    place({4200, 4000}, 0);
+    place({4000, 4200}, 0);
+    place({3800, 4000}, 1);
+    place({4000, 3800}, 0);
+    const core::InstanceId wounded = s.make<sim::Asteroid_CO>(4300, 4300).id();
+    place({4000, 4400}, 0);
+    const core::InstanceId strayed = s.make<sim::Asteroid_CO>(-2000, 4000).id();
+    s.world().find<sim::Asteroid_CO>(wounded)->obj_health = 0;
+    std::vector<double> kicks;
+    for (const Placed& p : pulled)
+        kicks.push_back(kick(sim::GravityAB(p.asteroid->mass(), p.asteroid->x, p.asteroid->y, star)[0],
+                             p.asteroid->mass()));
+    s.run(2);
+    EXPECT_FALSE(s.world().exists(wounded));
+    EXPECT_FALSE(s.world().exists(strayed));
+    for (std::size_t i = 0; i < pulled.size(); ++i) {
+        const core::Vec2 v = pulled[i].asteroid->velocity();
+        const core::Vec2 expected = pulled[i].pullTowards * kicks[i];
+        EXPECT_NEAR(v.x, expected.x, 1e-4 * kicks[i]) << "asteroid " << i;
+        EXPECT_NEAR(v.y, expected.y, 1e-4 * kicks[i]) << "asteroid " << i;
+    }
 }
 
 TEST(GravityStep, TwoRegisteredBodiesPullEachOtherEquallyAndOppositely) {
