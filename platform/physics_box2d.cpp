@@ -143,6 +143,13 @@ public:
         return (slots_[index].generation << kIndexBits) | index;
     }
 
+    // Asks early for the slot a handle names. (Always inlined: compiled on
+    // its own, GCC finds that a prefetch has no effects and drops the call.)
+    [[gnu::always_inline]] void askFor(std::uint32_t handle) const {
+        const std::uint32_t index = handle & kIndexMask;
+        if (index < slots_.size()) __builtin_prefetch(&slots_[index]);
+    }
+
     // The live slot a handle names, or nullptr.
     T* find(std::uint32_t handle) {
         const std::uint32_t index = handle & kIndexMask;
@@ -554,8 +561,11 @@ private:
     // Adds the queued forces to their bodies' sums, in the order they came.
     // Bodies destroyed since have left no record to find.
     void sumQueued() {
-        for (const QueuedForce& q : queued_)
+        for (std::size_t i = 0; i < queued_.size(); ++i) {
+            if (i + kAskAhead < queued_.size()) bodies_.askFor(queued_[i + kAskAhead].body);
+            const QueuedForce& q = queued_[i];
             if (BodyRecord* b = bodies_.find(q.body)) push(*b, q.body, q.force);
+        }
         queued_.clear();
     }
 
@@ -648,9 +658,14 @@ private:
 
     // The forces summed since the last advance, as one impulse each over the
     // advance's time. Bodies destroyed since have left no record to find.
+    // Their Box2D bodies are asked for ahead: the frame since the last
+    // advance has pushed them out of the near caches, and with thousands of
+    // them the waits took as long as the rest of this.
     void applyImpulses() {
         sumQueued();
-        for (const BodyId id : pushed_) {
+        for (std::size_t i = 0; i < pushed_.size(); ++i) {
+            if (i + kAskAhead < pushed_.size()) askForBody(pushed_[i + kAskAhead]);
+            const BodyId id = pushed_[i];
             BodyRecord* b = bodies_.find(id);
             if (!b || !b->pending) continue;
             const b2Vec2 impulse(static_cast<float>(b->forceX * advanceTime_),
@@ -663,6 +678,14 @@ private:
             if (angular != 0) b->body->ApplyAngularImpulse(angular, true);
         }
         pushed_.clear();
+    }
+
+    // (Always inlined: see SlotTable::askFor.)
+    [[gnu::always_inline]] void askForBody(BodyId id) const {
+        const BodyRecord* b = bodies_.find(id);
+        if (b == nullptr) return;
+        const char* at = reinterpret_cast<const char*>(b->body);
+        for (std::size_t line = 0; line < (sizeof(b2Body) + 63) / 64; ++line) __builtin_prefetch(at + 64 * line);
     }
 
     // Recomputes the body's exact mass from its fixtures, picks its type, and
@@ -749,6 +772,7 @@ private:
     std::size_t liveBodies_ = 0;
     CollisionFilter filter_;
     std::vector<BodyId> pushed_; // bodies with forces waiting for the next advance
+    static constexpr std::size_t kAskAhead = 16; // places, in the walks over pushed_ and queued_
     // Forces at the centre of mass, not yet summed. A late update hands over
     // thousands, one a body, and summing them all in one loop at the advance
     // takes far less than a look-up of the body's record in the middle of
