@@ -122,9 +122,12 @@ public:
     virtual std::size_t bodyCount() const = 0;
 
     // Counts the calls that may move a centre of mass or change a mass
-    // (creating or destroying a body, adding a fixture, setting a density, a
-    // position or an angle, an advance). While it stands still, every body's
-    // centre of mass and mass read as they did: a reader may keep what it read.
+    // (creating a body, adding a fixture, setting a density, a position or an
+    // angle, an advance). While it stands still, every body's centre of mass
+    // and mass read as they did: a reader may keep what it read. Destroying a
+    // body is not counted: no other body moves, and the destroyed one's
+    // handle names nothing any more (its owner must forget it), so a game
+    // whose asteroids die by the dozen keeps what it read of the rest.
     // Not virtual: thousands of readers look at it every frame.
     std::uint64_t changes() const { return changes_; }
 

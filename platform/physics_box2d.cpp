@@ -370,7 +370,6 @@ public:
     }
 
     void destroyBody(BodyId id) override {
-        countChange();
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked()) return;
         world_->DestroyBody(b->body); // its contacts end outside a step: not recorded

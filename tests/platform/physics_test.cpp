@@ -730,7 +730,7 @@ TEST(PhysicsBodies, ChangesCountWhatMayMoveACentreOrChangeAMass) {
     };
     const std::vector<Case> cases = {
         {"create a body", [](Physics& w, BodyId, FixtureId) { w.createBody(2, {0, 0}, 0); }, true},
-        {"destroy a body", [](Physics& w, BodyId b, FixtureId) { w.destroyBody(b); }, true},
+        {"destroy a body", [](Physics& w, BodyId b, FixtureId) { w.destroyBody(b); }, false},
         {"add a fixture", [](Physics& w, BodyId b, FixtureId) { w.addFixture(b, plain(circle(4))); }, true},
         {"set a density", [](Physics& w, BodyId, FixtureId f) { w.setDensity(f, 3); }, true},
         {"set a position", [](Physics& w, BodyId b, FixtureId) { w.setPosition(b, {5, 5}); }, true},
