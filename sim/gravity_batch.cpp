@@ -104,12 +104,16 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         }
         ++inPiece;
         zonesInPiece += zones ? 1 : 0;
-        reads_[i] = {.id = body.id().raw(),
-                     .order = body.creationOrder(),
-                     .at = now.centre,
-                     .mass = now.mass,
-                     .piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1),
-                     .zonesTaken = zones};
+        // Field by field: put together as one record, it was built on the
+        // stack and copied over in wider pieces than it was written in,
+        // which stalls every body.
+        Read& read = reads_[i];
+        read.id = body.id().raw();
+        read.order = body.creationOrder();
+        read.at = now.centre;
+        read.mass = now.mass;
+        read.piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1);
+        read.zonesTaken = zones;
         if (zones) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
         inputs.put(&fx_[i], static_cast<float>(now.centre.x));
         inputs.put(&fy_[i], static_cast<float>(now.centre.y));
