@@ -218,7 +218,7 @@ private:
 }
 
 [[gnu::always_inline]] inline void InstanceRun::askAhead(std::size_t k) const {
-    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kAhead = 32;
     if (from_ + k + kAhead < to_) prefetchInstance((*order_)[from_ + k + kAhead]);
 }
 
