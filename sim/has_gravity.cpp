@@ -70,6 +70,7 @@ constexpr platform::Colour kOrange = makeColour(255, 128, 0);
 // ---- creation ----
 
 void HasGravity_PO::onCreate() {
+    asteroid_ = kind() == Asteroid_CO::kKind;
     const BodyKindInfo* info = bodyKindInfo(kind());
     if (info != nullptr && info->radius > 0) {
         setSprite(info->sprite);
@@ -258,6 +259,5 @@ void HasGravity_PO::writeFields(core::FieldWriter& out) const {
     out.field("sectors", std::span<const double>(flags));
 }
 
-bool HasGravity_PO::isAsteroid() const { return kind() == Asteroid_CO::kKind; }
 
 } // namespace sim

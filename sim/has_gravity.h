@@ -12,8 +12,12 @@
 namespace sim {
 
 class HasGravity_PO : public core::KindOf<HasGravity_PO, core::Instance, "HasGravity_PO"> {
-public:
+    // Set at creation: of the kind Asteroid_CO. First, so that it lies on
+    // the line of has_score and obj_health, which the late update reads
+    // anyway.
+    bool asteroid_ = false;
 
+public:
     // 1: earns score around orbit centres; debris and field asteroids get 0.
     double has_score = 1;
     // The body is destroyed in the first late update in which this is <= 0.
@@ -49,7 +53,9 @@ public:
     void onFrontDraw() override;
     void writeFields(core::FieldWriter& out) const override;
 
-    bool isAsteroid() const;
+    // (Kept from creation: the late update asks it of thousands of bodies
+    // a frame, and kind() is a call through the table.)
+    bool isAsteroid() const { return asteroid_; }
 
 protected:
     // A fresh flag list: four 0 flags for every entry of planetList, obj3List
