@@ -221,7 +221,7 @@ private:
     // instances near at hand; asking there only costs.)
     // (Always inlined: see prefetchInstance.)
     [[gnu::always_inline]] void prefetchAhead(std::size_t i) const {
-        constexpr std::size_t kAhead = 16;
+        constexpr std::size_t kAhead = 32;
         if (i + kAhead < order_.size()) prefetchInstance(order_[i + kAhead]);
     }
     void runLateUpdate();
