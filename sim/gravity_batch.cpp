@@ -157,7 +157,7 @@ void GravityBatch::takePiece(std::size_t piece) {
             const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};
             if (centre.withinRangeOnly && !(mayBeWithinBodyCentreRange(at, c) && withinBodyCentreRange(at, c)))
                 continue;
-            zones.push_back({centre.slot, zoneBearing(at, c)});
+            zones.push_back({static_cast<std::uint32_t>(centre.slot), zoneBearing(at, c)});
         }
         zoneCount_[i] = static_cast<std::uint32_t>(zones.size() - zoneFrom_[i]);
     }

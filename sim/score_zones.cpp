@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace sim {
 namespace {
@@ -33,72 +34,80 @@ constexpr double kQuarter = 0.25;
 // their signs alone tell the quadrant, as the bearing would.
 constexpr double kClearOfTheAxes = 1e-9;
 
-// One check of the four flags of one centre against the bearing theta.
-// A bearing exactly on 90, 180 or 270 leaves the flag of the quadrant below
-// it as it was.
-void checkQuadrants(std::uint8_t* flags, double theta, double points, double& score) {
-    std::uint8_t& f1 = flags[0];
-    std::uint8_t& f2 = flags[1];
-    std::uint8_t& f3 = flags[2];
-    std::uint8_t& f4 = flags[3];
-    if (theta >= 0 && theta < 90 && f1 == 0) {
+// What a check does to a centre's four flags, by where its bearing lies. The
+// quadrant it `enters` (if any) scores when its flag was 0, and that flag is
+// then 1; the flags that `keep` marks with 0 are cleared; the rest stay as they
+// were. This is the rule on the bearing itself:
+//   f1: entered on [0, 90),    cleared above 90
+//   f2: entered on [90, 180),  cleared below 90 and above 180
+//   f3: entered on [180, 270), cleared below 180 and above 270
+//   f4: entered on [270, 360), cleared below 270
+// so a bearing exactly on 90, 180 or 270 leaves the flag of the quadrant
+// below it as it was, and NaN leaves every flag alone.
+struct FlagRule {
+    std::int8_t enters; // -1: none
+    std::array<std::uint8_t, 4> keep; // 0xff: not cleared
+};
+
+constexpr std::uint8_t K = 0xff; // kept (or entered)
+constexpr std::uint8_t C = 0;    // cleared
+
+constexpr std::array<FlagRule, kBearingKinds> kFlagRules{{
+    {-1, {K, C, C, C}}, // below 0
+    {0, {K, C, C, C}},  // [0, 90)
+    {1, {K, K, C, C}},  // 90
+    {1, {C, K, C, C}},  // (90, 180)
+    {2, {C, K, K, C}},  // 180
+    {2, {C, C, K, C}},  // (180, 270)
+    {3, {C, C, K, K}},  // 270
+    {3, {C, C, C, K}},  // (270, 360)
+    {-1, {C, C, C, K}}, // 360 and beyond
+    {-1, {K, K, K, K}}, // NaN
+}};
+
+// (Always inlined: called out of line, the score went through memory at every
+// check.)
+[[gnu::always_inline]] inline void checkFlags(std::uint8_t* flags, ZoneBearing bearing, double points, double& score) {
+    const FlagRule& rule = kFlagRules[static_cast<std::size_t>(bearing)];
+    // All four at once (byte by byte, each store could alias the rule).
+    std::uint32_t word, keep;
+    std::memcpy(&word, flags, 4);
+    std::memcpy(&keep, rule.keep.data(), 4);
+    word &= keep;
+    std::memcpy(flags, &word, 4);
+    if (rule.enters >= 0 && flags[rule.enters] == 0) {
         score += points;
-        f1 = 1;
-    } else if (theta > 90) {
-        f1 = 0;
-    }
-    if (theta >= 90 && theta < 180 && f2 == 0) {
-        score += points;
-        f2 = 1;
-    } else if (theta < 90 || theta > 180) {
-        f2 = 0;
-    }
-    if (theta >= 180 && theta < 270 && f3 == 0) {
-        score += points;
-        f3 = 1;
-    } else if (theta < 180 || theta > 270) {
-        f3 = 0;
-    }
-    if (theta >= 270 && theta < 360 && f4 == 0) {
-        score += points;
-        f4 = 1;
-    } else if (theta < 270) {
-        f4 = 0;
+        flags[rule.enters] = 1;
     }
 }
 
-// The quadrant (0 to 3) of a bearing in the middle of one (45, 135, 225 or
-// 315, which is what zoneBearing gives wherever the signs decide), else -1.
-int middleQuadrant(double theta) {
-    if (!(theta >= 0 && theta < 360)) return -1;
-    const int q = static_cast<int>(theta * (1.0 / 90));
-    return theta == 45 + 90 * q ? q : -1;
-}
-
-// checkQuadrants for a bearing in the middle of quadrant q, without its
-// chain of comparisons (which quadrant comes next is anyone's guess, so each
-// comparison there may be mispredicted): that quadrant's flag is set, scoring
-// if it was 0, and the other three are cleared.
-void checkMiddle(std::uint8_t* flags, int q, double points, double& score) {
-    std::uint8_t kept = flags[q];
-    if (kept == 0) {
-        score += points;
-        kept = 1;
-    }
-    flags[0] = flags[1] = flags[2] = flags[3] = 0;
-    flags[q] = kept;
+// Makes room for flag group `groups - 1` (see ScoreZones).
+std::vector<std::uint8_t>& sectorsFor(HasGravity_PO& body, std::size_t groups) {
+    std::vector<std::uint8_t>& sectors = body.sectors;
+    if (sectors.size() < 4 * groups) sectors.resize(4 * groups, 0);
+    return sectors;
 }
 
 } // namespace
 
-// The bearing from the body to the centre (degrees, counter-clockwise on the
-// screen, in [0, 360)) as far as the quadrant checks can tell it apart: the
-// middle of its quadrant when the offsets' signs decide it (no atan2), else
-// the bearing itself. Only a bearing on or within round-off of an axis (0, 90,
-// 180, 270), or coincident centres, or offsets that are not finite, take the
-// atan2; there a rounded bearing may land exactly on the boundary, and the
-// checks treat a bearing of exactly 90, 180 or 270 apart.
-double zoneBearing(core::Vec2 body, core::Vec2 centre) {
+ZoneBearing bearingKind(double theta) {
+    if (std::isnan(theta)) return ZoneBearing::NotANumber;
+    if (theta < 0) return ZoneBearing::BelowZero;
+    if (theta < 90) return ZoneBearing::Quadrant0;
+    if (theta == 90) return ZoneBearing::On90;
+    if (theta < 180) return ZoneBearing::Quadrant1;
+    if (theta == 180) return ZoneBearing::On180;
+    if (theta < 270) return ZoneBearing::Quadrant2;
+    if (theta == 270) return ZoneBearing::On270;
+    if (theta < 360) return ZoneBearing::Quadrant3;
+    return ZoneBearing::From360;
+}
+
+// The offsets' signs decide the quadrant (no atan2) except on or within
+// round-off of an axis (0, 90, 180, 270), for coincident centres, and for
+// offsets that are not finite: there the bearing itself is taken, since a
+// rounded bearing may land exactly on an axis.
+ZoneBearing zoneBearing(core::Vec2 body, core::Vec2 centre) {
     const double across = centre.x - body.x;    // to the right
     const double up = -(centre.y - body.y);      // up the screen
     const double a = std::fabs(across);
@@ -110,9 +119,11 @@ double zoneBearing(core::Vec2 body, core::Vec2 centre) {
         // clockwise.
         const int down = up < 0;
         const int left = across < 0;
-        return 45 + 90 * (2 * down + (down ^ left));
+        constexpr ZoneBearing kQuadrants[4] = {ZoneBearing::Quadrant0, ZoneBearing::Quadrant1, ZoneBearing::Quadrant2,
+                                               ZoneBearing::Quadrant3};
+        return kQuadrants[2 * down + (down ^ left)];
     }
-    return core::pointDirection(body, centre);
+    return bearingKind(core::pointDirection(body, centre));
 }
 
 bool withinBodyCentreRange(core::Vec2 a, core::Vec2 b) {
@@ -143,29 +154,27 @@ void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCen
 }
 
 void scoreBearing(HasGravity_PO& body, double theta, std::size_t slot, double kindCode) {
-    const ZoneCheck check{slot, theta};
-    scoreBearings(body, {&check, 1}, kindCode);
+    scoreBearing(body, bearingKind(theta), slot, kindCode);
+}
+
+void scoreBearing(HasGravity_PO& body, ZoneBearing bearing, std::size_t slot, double kindCode) {
+    std::vector<std::uint8_t>& sectors = sectorsFor(body, slot + 1);
+    double& gameScore = body.g().game_score;
+    checkFlags(&sectors[4 * slot], bearing, kQuarter * scoreMultiplier(kindCode), gameScore);
 }
 
 void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, double kindCode) {
     if (checks.empty()) return;
     const double points = kQuarter * scoreMultiplier(kindCode);
     std::size_t groups = 0;
-    for (const ZoneCheck& check : checks) groups = std::max(groups, check.slot + 1);
-    std::vector<std::uint8_t>& sectors = body.sectors;
-    if (sectors.size() < 4 * groups) sectors.resize(4 * groups, 0);
+    for (const ZoneCheck& check : checks) groups = std::max<std::size_t>(groups, check.slot + std::size_t{1});
+    std::vector<std::uint8_t>& sectors = sectorsFor(body, groups);
     // The same additions in the same order, kept in a register: a store to a
     // byte flag may alias anything, so `game_score` itself would be reloaded
     // after each one.
     double& gameScore = body.g().game_score;
     double score = gameScore;
-    for (const ZoneCheck& check : checks) {
-        std::uint8_t* flags = &sectors[4 * check.slot];
-        if (const int q = middleQuadrant(check.bearing); q >= 0)
-            checkMiddle(flags, q, points, score);
-        else
-            checkQuadrants(flags, check.bearing, points, score);
-    }
+    for (const ZoneCheck& check : checks) checkFlags(&sectors[4 * check.slot], check.bearing, points, score);
     gameScore = score;
 }
 

@@ -7,6 +7,7 @@
 #include "core/instance.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace sim {
@@ -27,21 +28,45 @@ void ScoreZones(HasGravity_PO& body, const core::Instance& centre, std::size_t s
 void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCentre, std::size_t slot,
                 double kindCode);
 
+// Where a bearing lies, as far as the quadrant checks tell bearings apart:
+// inside a quadrant, exactly on the axis between two (90, 180, 270: there the
+// quadrant below keeps its flag), or outside [0, 360) and NaN (which only
+// bearings that are not finite give).
+enum class ZoneBearing : std::uint8_t {
+    BelowZero,
+    Quadrant0, // [0, 90): up and to the right
+    On90,
+    Quadrant1, // (90, 180)
+    On180,
+    Quadrant2, // (180, 270)
+    On270,
+    Quadrant3, // (270, 360)
+    From360,
+    NotANumber,
+};
+inline constexpr std::size_t kBearingKinds = 10;
+ZoneBearing bearingKind(double degrees);
+
 // The check split in two, so that the bearings can be found ahead (on the
 // gravity pool's threads) and the flags and the score changed in the body's
 // own step: ScoreZones(body, a, b, slot, k) is
 // scoreBearing(body, zoneBearing(a, b), slot, k).
 //
-// The bearing from `bodyCentre` to `centreCentre` as far as the quadrant
-// checks can tell it apart (degrees, counter-clockwise on the screen).
-double zoneBearing(core::Vec2 bodyCentre, core::Vec2 centreCentre);
-void scoreBearing(HasGravity_PO& body, double bearing, std::size_t slot, double kindCode);
+// Where the bearing from `bodyCentre` to `centreCentre` lies (degrees,
+// counter-clockwise on the screen).
+ZoneBearing zoneBearing(core::Vec2 bodyCentre, core::Vec2 centreCentre);
+void scoreBearing(HasGravity_PO& body, ZoneBearing bearing, std::size_t slot, double kindCode);
+// The same for a bearing in degrees.
+void scoreBearing(HasGravity_PO& body, double degrees, std::size_t slot, double kindCode);
 
-// One check prepared ahead: the slot of the centre's flags and the bearing
-// from the body to it as zoneBearing gives it.
+// One check prepared ahead: the slot of the centre's flags (a place in the
+// source lists) and where the bearing from the body to it lies. Small,
+// because the pool's threads write thousands a frame that the calling thread
+// reads: at 16 bytes, moving their lines between cores held up the first
+// steps.
 struct ZoneCheck {
-    std::size_t slot;
-    double bearing;
+    std::uint32_t slot;
+    ZoneBearing bearing;
 };
 // scoreBearing for each check, in order.
 void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, double kindCode);

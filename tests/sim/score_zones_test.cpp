@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <cstdint>
 #include <cmath>
 #include <ostream>
@@ -206,6 +207,28 @@ Flags byBearing(Flags in, double theta) {
         f3 = 0;
     if (theta >= 270 && theta < 360 && f4 == 0) { in.score += 0.25; f4 = 1; } else if (theta < 270) f4 = 0;
     return in;
+}
+
+// Every kind of bearing the checks tell apart, from every start of the four
+// flags (odd values included), against the rule on the bearing itself.
+TEST_F(Zones, EveryBearingChangesTheFlagsAsTheRuleSays) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double bearings[] = {-inf, -1, -0.0, 0,   1e-300, 45,  89.999, 90,  90.001, 135, 180, 200,
+                               270,  300, 359.99, 360, 400,   inf, std::numeric_limits<double>::quiet_NaN()};
+    const std::array<double, 4> values{0, 1, 2, 255};
+    for (const double bearing : bearings) {
+        for (int start = 0; start < 256; ++start) {
+            Flags from{{}, 0};
+            for (int f = 0; f < 4; ++f) from.f[f] = values[(start >> (2 * f)) & 3];
+            probe.sectors.assign(from.f.begin(), from.f.end());
+            s.g().game_score = 0;
+            sim::scoreBearing(probe, bearing, 0, 0);
+            const Flags expected = byBearing(from, bearing);
+            SCOPED_TRACE(testing::Message() << "bearing " << bearing << ", start " << start);
+            ASSERT_EQ(flags(), std::vector<double>(expected.f.begin(), expected.f.end()));
+            ASSERT_EQ(score(), expected.score);
+        }
+    }
 }
 
 TEST_F(Zones, OnAndNearEveryAxisTheQuadrantIsTheBearings) {
