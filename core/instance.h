@@ -49,9 +49,14 @@ private:
     std::size_t from_, to_;
 };
 
-class Instance {
+// Aligned to cache lines so that the fields the per-frame walks read fall on
+// as few lines as possible: the second and third of every instance (see the
+// fields below).
+class alignas(64) Instance {
 public:
     static constexpr int kAlarmCount = 12;
+    // The lines of an instance that the walks after the physics advance read.
+    static constexpr std::size_t kHotFrom = 64, kHotLines = 2;
 
     Instance() = default;
     Instance(const Instance&) = delete;
@@ -153,19 +158,17 @@ public:
     // Draws the current sprite at the position with the current look.
     void drawSelf();
 
-    // Position (world pixels). For an instance with a body the engine copies the
-    // body's position here after every physics advance.
-    double x = 0;
-    double y = 0;
+    // The fields lie in two groups (see the class's alignment): first what
+    // only drawing and the rarer calls read, then, from the second cache
+    // line on, what the walks over thousands of instances after the physics
+    // advance read or write (the position sync, the gravity read, the late
+    // update), with a kind's first fields right after them.
 
     // Look. Angles are degrees counter-clockwise on the screen.
-    SpriteId sprite_index = SpriteId::None;
     double image_index = 0; // current frame (advances by image_speed per frame)
     double image_speed = 1;
     double image_xscale = 1;
     double image_yscale = 1;
-    double image_angle = 0;
-    Colour image_blend = platform::kNoTint;
     double image_alpha = 1;
 
 private:
@@ -175,18 +178,34 @@ private:
         int count = 0;
         long setInFrame = 0;
     };
+    // Made when an alarm is first set. Few instances ever set one, and held
+    // here the twelve alarms would take 192 bytes.
+    std::unique_ptr<std::array<Alarm, kAlarmCount>> alarms_;
 
-    World* world_ = nullptr;
-    InstanceId id_;
-    std::uint64_t order_ = 0;
-    bool alive_ = true;
+public:
+    SpriteId sprite_index = SpriteId::None;
+
+private:
     // Bit a set while alarm a counts down. An instance that arms one joins
     // the world's list of armed instances, which is all the alarm phase
     // visits: most instances never set an alarm.
     std::uint16_t armed_ = 0;
-    bool listedArmed_ = false; // in the world's list of armed instances
-    platform::BodyId body_ = 0;
-    std::uint16_t kindSlot_ = 0; // the world's dense index of kind()
+
+public:
+    Colour image_blend = platform::kNoTint;
+
+    // (The second line.)
+public:
+    // Position (world pixels). For an instance with a body the engine copies the
+    // body's position here after every physics advance.
+    alignas(64) double x = 0;
+    double y = 0;
+    double image_angle = 0;
+
+private:
+    World* world_ = nullptr;
+    InstanceId id_;
+    std::uint64_t order_ = 0;
     // The body's centre of mass and mass as the position sync read them, and
     // the physics world's changes() then: while that count stands, they are
     // what the physics world would give (and reading them here spares the
@@ -197,24 +216,26 @@ private:
         std::uint64_t changes = ~std::uint64_t{0};
     };
     BodyRead bodyRead_;
-    // Made when an alarm is first set. Few instances ever set one, and held
-    // here the twelve alarms would put 192 bytes between the fields above and
-    // the kind's own, which every frame's walks over thousands of instances
-    // (the position sync, the late update) read together.
-    std::unique_ptr<std::array<Alarm, kAlarmCount>> alarms_;
+    platform::BodyId body_ = 0;
+    std::uint16_t kindSlot_ = 0; // the world's dense index of kind()
+    bool alive_ = true;
+    bool listedArmed_ = false; // in the world's list of armed instances
+    // (A kind's own fields follow here, in what the base leaves of its
+    // last line.)
 };
 
-// Asks early for an instance's first three lines, where the engine's
-// per-frame fields and a kind's first fields lie: for the walks over
-// thousands of instances that come after the physics advance has pushed
-// them out of the near caches.
+// Asks early for the lines of an instance where the engine's per-frame
+// fields and a kind's first fields lie: for the walks over thousands of
+// instances that come after the physics advance has pushed them out of the
+// near caches.
 //
 // Always inlined, as is every helper that calls it: GCC finds that a
 // function which only prefetches has no effects, and drops the calls to it
 // (prefetches and all) before it would inline them.
 [[gnu::always_inline]] inline void prefetchInstance(const Instance* instance) {
     const char* at = reinterpret_cast<const char*>(instance);
-    for (int line = 0; line < 3; ++line) __builtin_prefetch(at + 64 * line);
+    for (std::size_t line = 0; line < Instance::kHotLines; ++line)
+        __builtin_prefetch(at + Instance::kHotFrom + 64 * line);
 }
 
 [[gnu::always_inline]] inline void InstanceRun::askAhead(std::size_t k) const {
