@@ -211,7 +211,9 @@ private:
     void runDrawing();
     void advanceSprites();
     void sweep();
-    static constexpr std::size_t kLookAhead = 16; // instances, for forEach
+    // Instances, for forEach: the gravity read's walk over thousands of
+    // bodies took a quarter less at 48 than at 16.
+    static constexpr std::size_t kLookAhead = 48;
     template <class Handler>
     void visit(Phase phase, Handler&& handler);
     // The physics advance leaves few instances in the near caches, so the

@@ -90,8 +90,10 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
     // the position sync) would first have to take them back: the frame took
     // longer with eight threads than with one.
     for (std::size_t i = 0; i < n; ++i) {
-        // Far ahead of the late update's walk, which asks ahead for itself.
-        if (i + 8 < n) core::prefetchInstance(bodies[i + 8]);
+        // The advance and the position sync have pushed most instances out
+        // of the near caches since: asked for 64 bodies ahead, the read took
+        // a quarter less than at 8 (and a little less than at 32).
+        if (i + 64 < n) core::prefetchInstance(bodies[i + 64]);
         const HasGravity_PO& body = *bodies[i];
         const core::Instance::CentreAndMass now = body.centreAndMassAsOf(physicsChanges);
         // By kind, not by has_score: an instance's own fields lie on lines
