@@ -49,7 +49,8 @@ private:
 
 } // namespace
 
-GravityBatch::GravityBatch() : piece_([this](std::size_t piece) { takePiece(piece); }) {}
+// The pool's task t is piece t + 1: piece 0 is the calling thread's own.
+GravityBatch::GravityBatch() : piece_([this](std::size_t task) { takePiece(task + 1); }) {}
 
 GravityBatch::~GravityBatch() { settle(); }
 
@@ -67,7 +68,7 @@ std::size_t GravityBatch::placeOf(const core::Instance& body) const {
 }
 
 void GravityBatch::awaitPiece(std::size_t piece) const {
-    running_->awaitTask(piece);
+    if (piece > 0) running_->awaitTask(piece - 1);
     cursor_.awaited = piece;
 }
 
@@ -130,9 +131,15 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
     sources_ = sources;
     path_ = path;
     cursor_ = {};
-    if (spread) {
-        pool->start(pieces, piece_);
+    if (spread && pieces > 0) {
+        // The first step needs piece 0 at once, and all that it reads was
+        // just written here: taken on the pool, a worker had first to fetch
+        // it all from this core, and the first step waited some 15 us for
+        // it. So this thread takes it while the pool starts on the rest.
+        pool->start(pieces - 1, piece_);
         running_ = pool;
+        takePiece(0);
+        cursor_.awaited = 0;
     } else {
         for (std::size_t p = 0; p < pieces; ++p) takePiece(p);
     }

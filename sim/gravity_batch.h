@@ -15,9 +15,9 @@
 // decides when it still may). The bodies are read on the calling thread; the
 // pool's threads touch only the batch's arrays (writing only their own
 // piece's sums and zones) and the sources' arrays, never an instance or the
-// physics world. On the pool, take() returns as soon as the pieces are
-// handed out: the steps begin while later pieces are still being summed, and
-// find() waits for the body's own piece. Until settle(), the sources' arrays
+// physics world. On the pool, take() returns as soon as it has taken the
+// first piece itself and handed out the rest: the steps begin while later
+// pieces are still being summed, and find() waits for the body's own piece. Until settle(), the sources' arrays
 // must stay as they were given.
 
 #include "core/instance.h"
@@ -127,7 +127,7 @@ private:
         std::size_t awaited = SIZE_MAX; // the piece last waited for (and done)
     };
     mutable Cursor cursor_;
-    std::function<void(std::size_t)> piece_; // takePiece, as the pool takes it
+    std::function<void(std::size_t)> piece_; // takePiece for the pool's tasks
 
     // By place in the batch:
     std::vector<Read> reads_;
