@@ -30,8 +30,8 @@ void ScoreZones(HasGravity_PO& body, core::Vec2 bodyCentre, core::Vec2 centreCen
 
 // Where a bearing lies, as far as the quadrant checks tell bearings apart:
 // inside a quadrant, exactly on the axis between two (90, 180, 270: there the
-// quadrant below keeps its flag), or outside [0, 360) and NaN (which only
-// bearings that are not finite give).
+// quadrant below keeps its flag), outside [0, 360), or NaN (zoneBearing
+// gives NaN only for offsets that are not finite).
 enum class ZoneBearing : std::uint8_t {
     BelowZero,
     Quadrant0, // [0, 90): up and to the right
@@ -45,6 +45,7 @@ enum class ZoneBearing : std::uint8_t {
     NotANumber,
 };
 inline constexpr std::size_t kBearingKinds = 10;
+static_assert(static_cast<std::size_t>(ZoneBearing::NotANumber) + 1 == kBearingKinds);
 ZoneBearing bearingKind(double degrees);
 
 // The check split in two, so that the bearings can be found ahead (on the
