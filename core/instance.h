@@ -194,8 +194,7 @@ private:
 public:
     Colour image_blend = platform::kNoTint;
 
-    // (The second line.)
-public:
+    // The second line.
     // Position (world pixels). For an instance with a body the engine copies the
     // body's position here after every physics advance.
     alignas(64) double x = 0;

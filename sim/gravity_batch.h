@@ -17,8 +17,8 @@
 // piece's sums and zones) and the sources' arrays, never an instance or the
 // physics world. On the pool, take() returns as soon as it has taken the
 // first piece itself and handed out the rest: the steps begin while later
-// pieces are still being summed, and find() waits for the body's own piece. Until settle(), the sources' arrays
-// must stay as they were given.
+// pieces are still being summed, and find() waits for the body's own piece.
+// Until settle(), the sources' arrays must stay as they were given.
 
 #include "core/instance.h"
 #include "sim/gravity_kernel.h"

@@ -259,5 +259,4 @@ void HasGravity_PO::writeFields(core::FieldWriter& out) const {
     out.field("sectors", std::span<const double>(flags));
 }
 
-
 } // namespace sim
