@@ -149,6 +149,18 @@ public:
             if (instance->alive() && slotIsKindOf(instance->kindSlot_, kind)) f(static_cast<T&>(*instance));
         }
     }
+    // Calls f(T&) for every T from `first` on (itself included) in creation
+    // order, destroyed or not, without touching one: for a walk that reads
+    // each instance later anyway and checks alive() there, so that it does
+    // not fetch thousands of them twice. (Nothing may be created during it.)
+    template <IsKind T, class F>
+    void forEachListedFrom(const Instance& first, F&& f) {
+        const std::uint16_t kind = kindSlot(T::kKind);
+        std::size_t i = 0;
+        while (i < order_.size() && order_[i] != &first) ++i;
+        for (; i < order_.size(); ++i)
+            if (slotIsKindOf(kinds_[i], kind)) f(static_cast<T&>(*order_[i]));
+    }
     // Calls f(Instance&) for every live instance in creation order.
     template <class F>
     void forEachInstance(F&& f) {

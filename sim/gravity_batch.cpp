@@ -76,10 +76,12 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
                         double gConst, KernelPath path, std::uint64_t physicsChanges, GravityPool* pool) {
     settle();
     const bool spread = pool != nullptr;
-    const std::size_t n = bodies.size();
-    reads_.resize(n);
-    for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(n);
-    for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(n);
+    // Room for every body: the destroyed are skipped, and the records cut to
+    // the bodies read.
+    const std::size_t listed = bodies.size();
+    reads_.resize(listed);
+    for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(listed);
+    for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(listed);
     zoneBodies_.clear();
     pieceFrom_.assign(1, 0);
     std::size_t inPiece = 0;
@@ -90,12 +92,14 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
     // cores, and every later write to them (the forces, the next advance,
     // the position sync) would first have to take them back: the frame took
     // longer with eight threads than with one.
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0; // the body's place in the batch
+    for (std::size_t k = 0; k < listed; ++k) {
         // The advance and the position sync have pushed most instances out
         // of the near caches since: asked for 64 bodies ahead, the read took
         // a quarter less than at 8 (and a little less than at 32).
-        if (i + 64 < n) core::prefetchInstance(bodies[i + 64]);
-        const HasGravity_PO& body = *bodies[i];
+        if (k + 64 < listed) core::prefetchInstance(bodies[k + 64]);
+        const HasGravity_PO& body = *bodies[k];
+        if (!body.alive()) continue;
         const core::Instance::CentreAndMass now = body.centreAndMassAsOf(physicsChanges);
         // By kind, not by has_score: an instance's own fields lie on lines
         // this walk would otherwise not touch. Asteroids are made unscored; a
@@ -122,8 +126,11 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         inputs.put(&fy_[i], static_cast<float>(now.centre.y));
         inputs.put(&gm1_[i], gravityTimesMass(gConst, now.mass));
         inputs.put(&self_[i], static_cast<std::uint32_t>(body.id().index()));
+        ++i;
     }
     inputs.publish();
+    const std::size_t n = i;
+    reads_.resize(n);
     pieceFrom_.push_back(static_cast<std::uint32_t>(n));
     const std::size_t pieces = n == 0 ? 0 : pieceFrom_.size() - 1;
     if (zones_.size() < pieces) zones_.resize(pieces);

@@ -82,10 +82,10 @@ public:
         std::span<const ZoneCheck> zones;
     };
 
-    // Reads and sums `bodies` against `sources` for `epoch`: on `pool` when
-    // one is given (the pieces are then still running when it returns), else
-    // here and now. `physicsChanges` is the physics world's changes() now.
-    // Settles the last batch first.
+    // Reads and sums `bodies` (skipping the destroyed) against `sources` for
+    // `epoch`: on `pool` when one is given (the pieces are then still running
+    // when it returns), else here and now. `physicsChanges` is the physics
+    // world's changes() now. Settles the last batch first.
     void take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch, double gConst,
               KernelPath path, std::uint64_t physicsChanges, GravityPool* pool);
     // What was taken for `body` in `epoch`, if anything, once its piece is

@@ -201,11 +201,7 @@ void GravitySources::afterAdvance(core::World&) {
 void GravitySources::takeAhead(HasGravity_PO& first) {
     takenAhead_ = true;
     batchBodies_.clear();
-    bool started = false;
-    first.world().forEach<HasGravity_PO>([&](HasGravity_PO& body) {
-        started = started || &body == &first;
-        if (started) batchBodies_.push_back(&body);
-    });
+    first.world().forEachListedFrom<HasGravity_PO>(first, [this](HasGravity_PO& body) { batchBodies_.push_back(&body); });
     readAtChanges_ = physicsChanges(first.world());
     const SourceView view{arrays(), x_.data(), y_.data(), centres_};
     const std::size_t bodies = batchBodies_.size();

@@ -256,6 +256,20 @@ TEST_F(Engine, CountingAKindIncludesKindsBuiltOnIt) {
     EXPECT_EQ(visited, 2);
 }
 
+// The listed walk starts at the instance given, keeps creation order, takes
+// kinds built on the kind, and passes the destroyed (not yet swept) too.
+TEST_F(Engine, AListedWalkTakesEveryInstanceOfTheKindFromTheFirstOn) {
+    make("before");
+    Logger& first = make("first");
+    h.world().create<Other>(0, 0);
+    ChildLogger& child = h.world().create<ChildLogger>(0, 0);
+    Logger& gone = make("gone");
+    gone.destroy();
+    std::vector<const Instance*> listed;
+    h.world().forEachListedFrom<Logger>(first, [&](Logger& l) { listed.push_back(&l); });
+    EXPECT_EQ(listed, (std::vector<const Instance*>{&first, &child, &gone}));
+}
+
 // A kind's tag and parent come from its class: the chain find and count walk
 // is the class hierarchy, and a helper class between kinds is not a kind.
 struct SharedBehaviour : Logger {};
