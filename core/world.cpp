@@ -13,6 +13,7 @@ World::World(Game& game, double width_, double height_) : width(width_), height(
     order_.reserve(1024);
     phases_.reserve(1024);
     kinds_.reserve(1024);
+    synced_.reserve(1024);
 }
 
 // Leaving a scene ends its instances without their destroy handlers.
@@ -44,6 +45,7 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseS
     order_.push_back(instance.get());
     phases_.push_back(phases);
     kinds_.push_back(instance->kindSlot_);
+    synced_.emplace_back();
     slot.instance = std::move(instance);
 }
 
@@ -99,11 +101,13 @@ void World::sweep() {
         order_[kept] = order_[i];
         phases_[kept] = phases_[i];
         kinds_[kept] = kinds_[i];
+        synced_[kept] = synced_[i];
         ++kept;
     }
     order_.resize(kept);
     phases_.resize(kept);
     kinds_.resize(kept);
+    synced_.resize(kept);
     for (auto& dead : graveyard_) freeSlots_.push_back(dead->id().index());
     graveyard_.clear();
 }
@@ -239,6 +243,7 @@ void World::runPhysics() {
             instance->y = state.position.y;
             instance->image_angle = -state.angleDeg;
             instance->bodyRead_ = {state.centreOfMass, state.mass, changes};
+            synced_[i] = {state.centreOfMass, state.mass, changes, instance->id_};
         }
     });
     timed(&FrameProfile::contacts, [this] { dispatchContacts(); });

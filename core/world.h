@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -149,18 +150,34 @@ public:
             if (instance->alive() && slotIsKindOf(instance->kindSlot_, kind)) f(static_cast<T&>(*instance));
         }
     }
-    // Calls f(T&) for every T from `first` on (itself included) in creation
-    // order, destroyed or not, without touching one: for a walk that reads
-    // each instance later anyway and checks alive() there, so that it does
-    // not fetch thousands of them twice. (Nothing may be created during it.)
-    template <IsKind T, class F>
+    // What the last position sync read of an instance's body, kept beside
+    // the creation order: its centre of mass and mass as of the physics
+    // world's changes() `changes` (0: never read), and the instance's id.
+    struct SyncedBody {
+        Vec2 centreOfMass;
+        double mass = 0;
+        std::uint64_t changes = 0;
+        InstanceId id;
+    };
+    // Calls f(T&, const SyncedBody&, bool marked) for every T from `first`
+    // on (itself included) in creation order, destroyed or not, without
+    // touching one; `marked` tells whether it is a Marked too. For a walk
+    // over thousands of bodies that needs only what the sync read of them:
+    // it reads these lists in order rather than two lines of every
+    // instance. (Nothing may be created during it.)
+    template <IsKind T, IsKind Marked, class F>
     void forEachListedFrom(const Instance& first, F&& f) {
         const std::uint16_t kind = kindSlot(T::kKind);
+        const std::uint16_t mark = kindSlot(Marked::kKind);
         std::size_t i = 0;
         while (i < order_.size() && order_[i] != &first) ++i;
         for (; i < order_.size(); ++i)
-            if (slotIsKindOf(kinds_[i], kind)) f(static_cast<T&>(*order_[i]));
+            if (slotIsKindOf(kinds_[i], kind))
+                f(static_cast<T&>(*order_[i]), std::as_const(synced_[i]), slotIsKindOf(kinds_[i], mark));
     }
+    // How many instances the walks list now: the live and those destroyed
+    // this frame.
+    std::size_t listedCount() const { return order_.size(); }
     // Calls f(Instance&) for every live instance in creation order.
     template <class F>
     void forEachInstance(F&& f) {
@@ -254,6 +271,8 @@ private:
     // And the kind slot of each: the late update finds a kind's runs without
     // touching its instances.
     std::vector<std::uint16_t> kinds_;
+    // And what the position sync read of each (see forEachListedFrom).
+    std::vector<SyncedBody> synced_;
     // The instances that have armed an alarm since they were last found with
     // none, in creation order: the alarm phase visits these (a few dozen)
     // rather than every instance. armedWalk_ is the phase's copy of it.

@@ -1,6 +1,8 @@
 #include "sim/gravity_batch.h"
 
 #include "core/game_globals.h"
+#include "core/world.h"
+#include "sim/bodies.h"
 #include "sim/has_gravity.h"
 #include "sim/score_zones.h"
 
@@ -61,9 +63,10 @@ void GravityBatch::settle() {
 }
 
 std::size_t GravityBatch::placeOf(const core::Instance& body) const {
-    const auto at = std::lower_bound(reads_.begin(), reads_.end(), body.creationOrder(),
-                                     [](const Read& read, std::uint64_t order) { return read.order < order; });
-    if (at == reads_.end() || at->id != body.id().raw()) return kNone;
+    const auto at = std::lower_bound(
+        reads_.begin(), reads_.end(), body.creationOrder(),
+        [](const Read& read, std::uint64_t order) { return read.body->creationOrder() < order; });
+    if (at == reads_.end() || at->body != &body) return kNone;
     return static_cast<std::size_t>(at - reads_.begin());
 }
 
@@ -72,16 +75,16 @@ void GravityBatch::awaitPiece(std::size_t piece) const {
     cursor_.awaited = piece;
 }
 
-void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch,
-                        double gConst, KernelPath path, std::uint64_t physicsChanges, GravityPool* pool) {
+void GravityBatch::take(core::World& world, const HasGravity_PO& first, const SourceView& sources,
+                        std::uint64_t epoch, double gConst, KernelPath path, std::uint64_t physicsChanges,
+                        GravityPool* pool) {
     settle();
     const bool spread = pool != nullptr;
-    // Room for every body: the destroyed are skipped, and the records cut to
-    // the bodies read.
-    const std::size_t listed = bodies.size();
-    reads_.resize(listed);
-    for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(listed);
-    for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(listed);
+    // Room for every instance listed; the records are cut to the bodies read.
+    const std::size_t room = world.listedCount();
+    reads_.resize(room);
+    for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(room);
+    for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(room);
     zoneBodies_.clear();
     pieceFrom_.assign(1, 0);
     std::size_t inPiece = 0;
@@ -93,18 +96,25 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
     // the position sync) would first have to take them back: the frame took
     // longer with eight threads than with one.
     std::size_t i = 0; // the body's place in the batch
-    for (std::size_t k = 0; k < listed; ++k) {
-        // The advance and the position sync have pushed most instances out
-        // of the near caches since: asked for 64 bodies ahead, the read took
-        // a quarter less than at 8 (and a little less than at 32).
-        if (k + 64 < listed) core::prefetchInstance(bodies[k + 64]);
-        const HasGravity_PO& body = *bodies[k];
-        if (!body.alive()) continue;
-        const core::Instance::CentreAndMass now = body.centreAndMassAsOf(physicsChanges);
-        // By kind, not by has_score: an instance's own fields lie on lines
-        // this walk would otherwise not touch. Asteroids are made unscored; a
-        // body whose has_score is 0 just leaves its checks unused.
-        const bool zones = !body.isAsteroid();
+    world.forEachListedFrom<HasGravity_PO, Asteroid_CO>(first, [&](const HasGravity_PO& body,
+                                                                  const core::World::SyncedBody& synced,
+                                                                  bool asteroid) {
+        // What the position sync read, as the body itself would tell while
+        // nothing in the physics world has changed since. (A body destroyed
+        // since is read too; no step asks for it.) Else the body itself.
+        core::Instance::CentreAndMass now;
+        std::uint32_t self;
+        if (synced.changes == physicsChanges && synced.changes != 0) {
+            now = {synced.centreOfMass, synced.mass};
+            self = synced.id.index();
+        } else {
+            if (!body.alive()) return;
+            now = body.centreAndMassAsOf(physicsChanges);
+            self = body.id().index();
+        }
+        // Asteroids are made unscored; a body whose has_score is 0 just
+        // leaves its checks unused.
+        const bool zones = !asteroid;
         if (inPiece == kBodiesPerPiece || (zones && zonesInPiece == kZoneBodiesPerPiece)) {
             pieceFrom_.push_back(static_cast<std::uint32_t>(i));
             inPiece = zonesInPiece = 0;
@@ -115,8 +125,7 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         // stack and copied over in wider pieces than it was written in,
         // which stalls every body.
         Read& read = reads_[i];
-        read.id = body.id().raw();
-        read.order = body.creationOrder();
+        read.body = &body;
         read.at = now.centre;
         read.mass = now.mass;
         read.piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1);
@@ -125,9 +134,9 @@ void GravityBatch::take(std::span<HasGravity_PO* const> bodies, const SourceView
         inputs.put(&fx_[i], static_cast<float>(now.centre.x));
         inputs.put(&fy_[i], static_cast<float>(now.centre.y));
         inputs.put(&gm1_[i], gravityTimesMass(gConst, now.mass));
-        inputs.put(&self_[i], static_cast<std::uint32_t>(body.id().index()));
+        inputs.put(&self_[i], self);
         ++i;
-    }
+    });
     inputs.publish();
     const std::size_t n = i;
     reads_.resize(n);

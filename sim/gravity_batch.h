@@ -82,12 +82,13 @@ public:
         std::span<const ZoneCheck> zones;
     };
 
-    // Reads and sums `bodies` (skipping the destroyed) against `sources` for
-    // `epoch`: on `pool` when one is given (the pieces are then still running
-    // when it returns), else here and now. `physicsChanges` is the physics
-    // world's changes() now. Settles the last batch first.
-    void take(std::span<HasGravity_PO* const> bodies, const SourceView& sources, std::uint64_t epoch, double gConst,
-              KernelPath path, std::uint64_t physicsChanges, GravityPool* pool);
+    // Reads and sums `first` and every orbiting body after it in `world`'s
+    // creation order against `sources` for `epoch`: on `pool` when one is
+    // given (the pieces are then still running when it returns), else here
+    // and now. `physicsChanges` is the physics world's changes() now.
+    // Settles the last batch first.
+    void take(core::World& world, const HasGravity_PO& first, const SourceView& sources, std::uint64_t epoch,
+              double gConst, KernelPath path, std::uint64_t physicsChanges, GravityPool* pool);
     // What was taken for `body` in `epoch`, if anything, once its piece is
     // done. (Inline: every body's step asks.)
     std::optional<Taken> find(const core::Instance& body, std::uint64_t epoch) const;
@@ -95,13 +96,14 @@ public:
     void settle();
 
 private:
-    // A body as read on the calling thread, by its place in the batch. The
-    // steps come in the batch's order, so each finds its own record at a
-    // cursor, next to the one before: a walk along the records rather than a
-    // jump into a table by instance slot for every step.
+    // A body as read on the calling thread, by its place in the batch (in
+    // creation order). The steps come in the batch's order, so each finds
+    // its own record at a cursor, next to the one before: a walk along the
+    // records rather than a jump into a table by instance slot for every
+    // step. A body is known by its address: a batch lasts no longer than its
+    // frame, and no instance is freed before the frame ends.
     struct Read {
-        std::uint64_t id = 0;
-        std::uint64_t order = 0; // creation order: the records are sorted by it
+        const core::Instance* body = nullptr;
         core::Vec2 at;
         double mass = 0;
         std::uint32_t piece = 0;
@@ -143,7 +145,7 @@ private:
 inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instance& body, std::uint64_t epoch) const {
     if (epoch != epoch_ || epoch == 0) return std::nullopt;
     std::size_t i = cursor_.next;
-    if (i >= reads_.size() || reads_[i].id != body.id().raw()) {
+    if (i >= reads_.size() || reads_[i].body != &body) {
         i = placeOf(body);
         if (i == kNone) return std::nullopt;
     }

@@ -200,15 +200,14 @@ void GravitySources::afterAdvance(core::World&) {
 
 void GravitySources::takeAhead(HasGravity_PO& first) {
     takenAhead_ = true;
-    batchBodies_.clear();
-    first.world().forEachListedFrom<HasGravity_PO>(first, [this](HasGravity_PO& body) { batchBodies_.push_back(&body); });
-    readAtChanges_ = physicsChanges(first.world());
+    core::World& world = first.world();
+    readAtChanges_ = physicsChanges(world);
     const SourceView view{arrays(), x_.data(), y_.data(), centres_};
-    const std::size_t bodies = batchBodies_.size();
+    const std::size_t bodies = world.count<HasGravity_PO>(); // about as many as the batch takes
     const std::size_t pieces = (bodies + GravityBatch::kBodiesPerPiece - 1) / GravityBatch::kBodiesPerPiece;
     spread_ = options_.threads > 1 && bodies * x_.size() >= options_.parallelFrom && pieces >= 2;
     if (spread_ && !pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
-    batch_.take(batchBodies_, view, epoch_, first.g().G_Const, options_.path, readAtChanges_,
+    batch_.take(world, first, view, epoch_, first.g().G_Const, options_.path, readAtChanges_,
                 spread_ ? pool_.get() : nullptr);
 }
 

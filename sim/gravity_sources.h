@@ -131,7 +131,6 @@ private:
     bool spread_ = false;
 
     GravityBatch batch_;
-    std::vector<HasGravity_PO*> batchBodies_;
     std::uint64_t readAtChanges_ = 0; // the physics world's changes() when the batch was read
 };
 

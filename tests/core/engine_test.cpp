@@ -257,7 +257,8 @@ TEST_F(Engine, CountingAKindIncludesKindsBuiltOnIt) {
 }
 
 // The listed walk starts at the instance given, keeps creation order, takes
-// kinds built on the kind, and passes the destroyed (not yet swept) too.
+// kinds built on the kind (marking those of the marked kind), and passes the
+// destroyed (not yet swept) too.
 TEST_F(Engine, AListedWalkTakesEveryInstanceOfTheKindFromTheFirstOn) {
     make("before");
     Logger& first = make("first");
@@ -265,9 +266,10 @@ TEST_F(Engine, AListedWalkTakesEveryInstanceOfTheKindFromTheFirstOn) {
     ChildLogger& child = h.world().create<ChildLogger>(0, 0);
     Logger& gone = make("gone");
     gone.destroy();
-    std::vector<const Instance*> listed;
-    h.world().forEachListedFrom<Logger>(first, [&](Logger& l) { listed.push_back(&l); });
-    EXPECT_EQ(listed, (std::vector<const Instance*>{&first, &child, &gone}));
+    std::vector<std::pair<const Instance*, bool>> listed;
+    h.world().forEachListedFrom<Logger, ChildLogger>(
+        first, [&](Logger& l, const core::World::SyncedBody&, bool marked) { listed.emplace_back(&l, marked); });
+    EXPECT_EQ(listed, (std::vector<std::pair<const Instance*, bool>>{{&first, false}, {&child, true}, {&gone, false}}));
 }
 
 // A kind's tag and parent come from its class: the chain find and count walk
