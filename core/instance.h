@@ -194,7 +194,7 @@ private:
 public:
     Colour image_blend = platform::kNoTint;
 
-    // The second line.
+    // The second line: all that the position sync reads and writes.
     // Position (world pixels). For an instance with a body the engine copies the
     // body's position here after every physics advance.
     alignas(64) double x = 0;
@@ -202,9 +202,6 @@ public:
     double image_angle = 0;
 
 private:
-    World* world_ = nullptr;
-    InstanceId id_;
-    std::uint64_t order_ = 0;
     // The body's centre of mass and mass as the position sync read them, and
     // the physics world's changes() then: while that count stands, they are
     // what the physics world would give (and reading them here spares the
@@ -219,6 +216,11 @@ private:
     std::uint16_t kindSlot_ = 0; // the world's dense index of kind()
     bool alive_ = true;
     bool listedArmed_ = false; // in the world's list of armed instances
+
+    // The third line.
+    World* world_ = nullptr;
+    InstanceId id_;
+    std::uint64_t order_ = 0;
     // (A kind's own fields follow here, in what the base leaves of its
     // last line.)
 };

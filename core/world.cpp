@@ -45,7 +45,7 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseS
     order_.push_back(instance.get());
     phases_.push_back(phases);
     kinds_.push_back(instance->kindSlot_);
-    synced_.emplace_back();
+    synced_.push_back({.id = instance->id_});
     slot.instance = std::move(instance);
 }
 
@@ -235,7 +235,9 @@ void World::runPhysics() {
     timed(&FrameProfile::positionSync, [this] {
         const std::uint64_t changes = physics_->changes();
         for (std::size_t i = 0; i < order_.size(); ++i) {
-            prefetchAhead(i);
+            // Of an instance, the sync reads and writes only its second line.
+            if (i + kSyncAhead < order_.size())
+                __builtin_prefetch(reinterpret_cast<const char*>(order_[i + kSyncAhead]) + Instance::kHotFrom);
             Instance* instance = order_[i];
             if (!instance->alive() || instance->body_ == 0) continue;
             const platform::Physics::BodyState state = physics_->state(instance->body_);
@@ -243,7 +245,10 @@ void World::runPhysics() {
             instance->y = state.position.y;
             instance->image_angle = -state.angleDeg;
             instance->bodyRead_ = {state.centreOfMass, state.mass, changes};
-            synced_[i] = {state.centreOfMass, state.mass, changes, instance->id_};
+            SyncedBody& synced = synced_[i];
+            synced.centreOfMass = state.centreOfMass;
+            synced.mass = state.mass;
+            synced.changes = changes;
         }
     });
     timed(&FrameProfile::contacts, [this] { dispatchContacts(); });

@@ -152,7 +152,8 @@ public:
     }
     // What the last position sync read of an instance's body, kept beside
     // the creation order: its centre of mass and mass as of the physics
-    // world's changes() `changes` (0: never read), and the instance's id.
+    // world's changes() `changes` (0: never read); and the instance's id,
+    // set when it is made (the sync need not touch the line it lies on).
     struct SyncedBody {
         Vec2 centreOfMass;
         double mass = 0;
@@ -249,12 +250,15 @@ private:
     // walks right after it (the position sync, the late update) wait on
     // memory at every instance. Asking early for the instance a few places
     // on hides much of that wait. (The walks before the advance find the
-    // instances near at hand; asking there only costs.)
+    // instances near at hand; asking there only costs.) The sync asks for
+    // the one line it touches, kSyncAhead places on; the late update for
+    // both hot lines.
     // (Always inlined: see prefetchInstance.)
     [[gnu::always_inline]] void prefetchAhead(std::size_t i) const {
         constexpr std::size_t kAhead = 32;
         if (i + kAhead < order_.size()) prefetchInstance(order_[i + kAhead]);
     }
+    static constexpr std::size_t kSyncAhead = 32;
     void runLateUpdate();
     // Runs `part`, adding its wall-clock time to `slot` while profiling.
     template <class Part>
