@@ -771,7 +771,9 @@ private:
     std::size_t liveBodies_ = 0;
     CollisionFilter filter_;
     std::vector<BodyId> pushed_; // bodies with forces waiting for the next advance
-    static constexpr std::size_t kAskAhead = 32; // places, in the walks over pushed_ and queued_
+    // Places, in the walks over pushed_ and queued_: 64 took some 4% less
+    // than 32 (and 128 more).
+    static constexpr std::size_t kAskAhead = 64;
     // Forces at the centre of mass, not yet summed. A late update hands over
     // thousands, one a body, and summing them all in one loop at the advance
     // takes far less than a look-up of the body's record in the middle of
