@@ -83,6 +83,8 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
     // Room for every instance listed; the records are cut to the bodies read.
     const std::size_t room = world.listedCount();
     reads_.resize(room);
+    at_.resize(room);
+    mass_.resize(room);
     for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(room);
     for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(room);
     zoneBodies_.clear();
@@ -126,8 +128,8 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
         // which stalls every body.
         Read& read = reads_[i];
         read.body = &body;
-        read.at = now.centre;
-        read.mass = now.mass;
+        at_[i] = now.centre;
+        mass_[i] = now.mass;
         read.piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1);
         read.zonesTaken = zones;
         if (zones) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
@@ -176,7 +178,7 @@ void GravityBatch::takePiece(std::size_t piece) {
         const std::uint32_t i = *it;
         zoneFrom_[i] = static_cast<std::uint32_t>(zones.size());
         // Every star, and the large bodies within range; never itself.
-        const core::Vec2 at = reads_[i].at;
+        const core::Vec2 at = at_[i];
         for (const ScoringCentre& centre : sources.centres) {
             if (sources.arrays.slot[centre.index] == self_[i]) continue;
             const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};

@@ -96,16 +96,17 @@ public:
     void settle();
 
 private:
-    // A body as read on the calling thread, by its place in the batch (in
-    // creation order). The steps come in the batch's order, so each finds
-    // its own record at a cursor, next to the one before: a walk along the
-    // records rather than a jump into a table by instance slot for every
-    // step. A body is known by its address: a batch lasts no longer than its
-    // frame, and no instance is freed before the frame ends.
+    // A body's record, by its place in the batch (in creation order). The
+    // steps come in the batch's order, so each finds its own record at a
+    // cursor, next to the one before: a walk along the records rather than a
+    // jump into a table by instance slot for every step. A body is known by
+    // its address: a batch lasts no longer than its frame, and no instance is
+    // freed before the frame ends. Where the body was read lies apart (at_,
+    // mass_): an asteroid's step does not look at it, and the records its
+    // walk reads are 16 bytes rather than 40 (the late update took some 4%
+    // less).
     struct Read {
         const core::Instance* body = nullptr;
-        core::Vec2 at;
-        double mass = 0;
         std::uint32_t piece = 0;
         bool zonesTaken = false;
     };
@@ -133,6 +134,8 @@ private:
 
     // By place in the batch:
     std::vector<Read> reads_;
+    std::vector<core::Vec2> at_; // the centre of mass as read
+    std::vector<double> mass_;   // and the mass
     std::vector<float> fx_, fy_, gm1_, sumX_, sumY_;
     std::vector<std::uint32_t> self_;
     std::vector<std::uint32_t> pieceFrom_; // piece p holds the places [pieceFrom_[p], pieceFrom_[p + 1])
@@ -154,7 +157,7 @@ inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instanc
     // The steps come in order: a piece's first one waits for it, the rest
     // of its bodies find it done.
     if (running_ != nullptr && read.piece != cursor_.awaited) awaitPiece(read.piece);
-    Taken taken{.at = read.at, .mass = read.mass, .sum = {sumX_[i], sumY_[i]}, .zonesTaken = read.zonesTaken, .zones = {}};
+    Taken taken{.at = at_[i], .mass = mass_[i], .sum = {sumX_[i], sumY_[i]}, .zonesTaken = read.zonesTaken, .zones = {}};
     if (read.zonesTaken) taken.zones = {zones_[read.piece].data() + zoneFrom_[i], zoneCount_[i]};
     return taken;
 }
