@@ -95,8 +95,10 @@ void World::sweep() {
     // there is nothing to sweep out of the walks' lists.
     if (graveyard_.empty()) return;
     unlistUnarmed(); // before the destroyed are freed
+    // The lists stand as they are up to the first of the destroyed.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
+    while (kept < order_.size() && order_[kept]->alive()) ++kept;
+    for (std::size_t i = kept; i < order_.size(); ++i) {
         if (!order_[i]->alive()) continue;
         order_[kept] = order_[i];
         phases_[kept] = phases_[i];
