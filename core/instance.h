@@ -161,8 +161,8 @@ public:
     // The fields lie in two groups (see the class's alignment): first what
     // only drawing and the rarer calls read, then, from the second cache
     // line on, what the walks over thousands of instances after the physics
-    // advance read or write (the position sync, the gravity read, the late
-    // update), with a kind's first fields right after them.
+    // advance read or write (the position sync, the late update), with a
+    // kind's first fields right after them.
 
     // Look. Angles are degrees counter-clockwise on the screen.
     double image_index = 0; // current frame (advances by image_speed per frame)

@@ -241,8 +241,8 @@ private:
     void runDrawing();
     void advanceSprites();
     void sweep();
-    // Instances, for forEach: the gravity read's walk over thousands of
-    // bodies took a quarter less at 48 than at 16.
+    // Instances, for forEach: a walk over thousands of bodies took a quarter
+    // less at 48 than at 16.
     static constexpr std::size_t kLookAhead = 48;
     template <class Handler>
     void visit(Phase phase, Handler&& handler);
