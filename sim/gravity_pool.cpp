@@ -49,6 +49,15 @@ void GravityPool::wake() {
     wake_.notify_one();
 }
 
+void GravityPool::wakeSleepers() {
+    bool anyAsleep;
+    {
+        std::lock_guard lock(mutex_);
+        anyAsleep = sleeping_ > 0;
+    }
+    if (anyAsleep) wake_.notify_all();
+}
+
 void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>& work) {
     start(tasks, work);
     finish();
@@ -77,10 +86,18 @@ void GravityPool::start(std::size_t tasks, const std::function<void(std::size_t)
     tasks_.store(tasks, std::memory_order_relaxed);
     finished_.store(0, std::memory_order_relaxed);
     claim_.store(round << kTaskBits, std::memory_order_release);
-    // Spinning workers see the round at once; sleeping ones need the call.
-    // The lock orders it after any worker's last look before it sleeps.
-    { std::lock_guard lock(mutex_); }
-    wake_.notify_all();
+    // Spinning workers see the round at once, and the first to take it
+    // wakes those still asleep. Only when all are asleep does this thread
+    // wake one: waking a sleeping thread costs the waker a system call, and
+    // waking all seven cost it 60-90 us at the start of the late update
+    // whenever the advance had been too short for them to get up. The lock
+    // orders this after any worker's last look before it sleeps.
+    bool allAsleep;
+    {
+        std::lock_guard lock(mutex_);
+        allAsleep = sleeping_ == workers_.size();
+    }
+    if (allAsleep) wake_.notify_one();
 }
 
 void GravityPool::awaitTask(std::size_t task) {
@@ -135,20 +152,23 @@ void GravityPool::workerLoop() {
         bool woken = false;
         {
             std::unique_lock lock(mutex_);
+            ++sleeping_;
             wake_.wait(lock, [&] {
                 return stopping_ || roundOf(claim_.load(std::memory_order_acquire)) != seenRound ||
                        wakes_ != seenWakes;
             });
+            --sleeping_;
             if (stopping_) return;
             woken = wakes_ != seenWakes;
             seenWakes = wakes_;
         }
-        if (woken) wake_.notify_all(); // passes wake() on (a no-op once all are up)
+        if (woken) wakeSleepers(); // passes wake() on
         spinForRun(seenRound);
         if (stopping_) return;
         const std::uint64_t round = roundOf(claim_.load(std::memory_order_acquire));
         if (round == seenRound) continue; // woken, but no run came: sleep again
         seenRound = round;
+        wakeSleepers(); // passes the run on to those still asleep
         // Posted before the round: this run's, or a later one's if this run
         // is over already, in which case drain() claims nothing.
         const std::function<void(std::size_t)>* work = work_.load(std::memory_order_relaxed);

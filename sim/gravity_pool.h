@@ -80,9 +80,13 @@ private:
 
     const unsigned threads_;
     std::vector<std::thread> workers_;
+    // Wakes every worker still asleep (a no-op, and no system call, if none is).
+    void wakeSleepers();
+
     std::mutex mutex_; // guards sleeping and waking only
     std::condition_variable wake_;
     std::uint64_t wakes_ = 0; // bumped by wake(), under the mutex
+    std::size_t sleeping_ = 0; // workers waiting on wake_, under the mutex
     // The current run: its work and task count, posted before its round
     // appears in claim_.
     std::atomic<const std::function<void(std::size_t)>*> work_{nullptr};
