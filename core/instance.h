@@ -38,6 +38,8 @@ class InstanceRun {
 public:
     std::size_t size() const { return to_ - from_; }
     Instance& operator[](std::size_t k) const { return *(*order_)[from_ + k]; }
+    // Where run[k] stands in the world's lists (World::listedAt).
+    std::size_t listedIndex(std::size_t k) const { return from_ + k; }
     // Asks early for the instance a few places after k (see prefetchInstance).
     [[gnu::always_inline]] void askAhead(std::size_t k) const;
 

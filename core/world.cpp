@@ -42,6 +42,8 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseS
     instance->kindSlot_ = kindSlot(instance->kind());
     for (std::int32_t k = instance->kindSlot_; k >= 0; k = slotParent_[k]) ++kindCounts_[k];
     ++live_;
+    // (The lists grow together; any of them moving is news to their readers.)
+    if (order_.size() == order_.capacity() || synced_.size() == synced_.capacity()) beforeListsChange();
     order_.push_back(instance.get());
     phases_.push_back(phases);
     kinds_.push_back(instance->kindSlot_);
@@ -94,6 +96,7 @@ void World::sweep() {
     // Every destroyed instance is in the graveyard until here: with none,
     // there is nothing to sweep out of the walks' lists.
     if (graveyard_.empty()) return;
+    beforeListsChange();
     unlistUnarmed(); // before the destroyed are freed
     // The lists stand as they are up to the first of the destroyed.
     std::size_t kept = 0;
@@ -175,6 +178,11 @@ void World::runLateUpdate() {
     }
 }
 
+void World::beforeListsChange() {
+    for (const auto& scratch : scratch_)
+        if (scratch) scratch->beforeListsChange(*this);
+}
+
 void World::listArmed(Instance& instance) {
     instance.listedArmed_ = true;
     const auto at = std::upper_bound(armed_.begin(), armed_.end(), instance.order_,
@@ -235,7 +243,9 @@ void World::runPhysics() {
     for (const auto& scratch : scratch_)
         if (scratch) scratch->afterAdvance(*this);
     timed(&FrameProfile::positionSync, [this] {
+        beforeListsChange();
         const std::uint64_t changes = physics_->changes();
+        syncedAt_ = changes;
         for (std::size_t i = 0; i < order_.size(); ++i) {
             // Of an instance, the sync reads and writes only its second line.
             if (i + kSyncAhead < order_.size())

@@ -10,6 +10,7 @@
 #include <array>
 #include <cassert>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <type_traits>
 #include <utility>
@@ -47,6 +48,10 @@ public:
     // and the late update runs: a scratch whose threads the late update will
     // need can wake them now.
     virtual void afterAdvance(World& /*world*/) {}
+    // Called before the world rewrites or moves the lists its listed walks
+    // read (the position sync, a sweep, or a list outgrowing its room): a
+    // scratch whose threads read them must be done with them first.
+    virtual void beforeListsChange(World& /*world*/) {}
 };
 
 // The phase being run; drawing commands of the draw phases go to their space.
@@ -160,22 +165,43 @@ public:
         std::uint64_t changes = 0;
         InstanceId id;
     };
-    // Calls f(T&, const SyncedBody&, bool marked) for every T from `first`
-    // on (itself included) in creation order, destroyed or not, without
+    // Where `instance` stands in the walks' lists (listedCount() if it is
+    // not listed). The lists keep creation order and change only by
+    // appending until the sweep at the end of the frame.
+    std::size_t listedIndexOf(const Instance& instance) const {
+        std::size_t i = 0;
+        while (i < order_.size() && order_[i] != &instance) ++i;
+        return i;
+    }
+    const Instance& listedAt(std::size_t listed) const { return *order_[listed]; }
+    // Calls f(listed, T&, const SyncedBody&, bool marked) for every T listed
+    // at `from` or after, in creation order, destroyed or not, without
     // touching one; `marked` tells whether it is a Marked too. For a walk
     // over thousands of bodies that needs only what the sync read of them:
     // it reads these lists in order rather than two lines of every
     // instance. (Nothing may be created during it.)
     template <IsKind T, IsKind Marked, class F>
-    void forEachListedFrom(const Instance& first, F&& f) {
+    void forEachListed(std::size_t from, F&& f) {
         const std::uint16_t kind = kindSlot(T::kKind);
         const std::uint16_t mark = kindSlot(Marked::kKind);
-        std::size_t i = 0;
-        while (i < order_.size() && order_[i] != &first) ++i;
-        for (; i < order_.size(); ++i)
-            if (slotIsKindOf(kinds_[i], kind))
-                f(static_cast<T&>(*order_[i]), std::as_const(synced_[i]), slotIsKindOf(kinds_[i], mark));
+        // Each kind slot looked up once (1: a T, 2: a marked T), not each
+        // instance's chain of parents.
+        std::array<std::uint8_t, kMaxKinds> match{};
+        for (std::size_t slot = 0; slot < slotParent_.size(); ++slot) {
+            const auto s = static_cast<std::int32_t>(slot);
+            match[slot] = slotIsKindOf(s, kind) ? (slotIsKindOf(s, mark) ? 2 : 1) : 0;
+        }
+        for (std::size_t i = from; i < order_.size(); ++i)
+            if (const std::uint8_t m = match[kinds_[i]]; m != 0)
+                f(i, static_cast<T&>(*order_[i]), std::as_const(synced_[i]), m == 2);
     }
+    // What the sync read, by listed index. Other threads may read it until
+    // the world calls beforeListsChange() on the scratch that lent it them.
+    std::span<const SyncedBody> syncedBodies() const { return synced_; }
+    // The physics world's changes() at the last position sync (0: none
+    // yet). While it is still the physics world's count, every body the
+    // sync read is as it was read.
+    std::uint64_t syncedAtChanges() const { return syncedAt_; }
     // How many instances the walks list now: the live and those destroyed
     // this frame.
     std::size_t listedCount() const { return order_.size(); }
@@ -275,8 +301,10 @@ private:
     // And the kind slot of each: the late update finds a kind's runs without
     // touching its instances.
     std::vector<std::uint16_t> kinds_;
-    // And what the position sync read of each (see forEachListedFrom).
+    // And what the position sync read of each (see forEachListed).
     std::vector<SyncedBody> synced_;
+    std::uint64_t syncedAt_ = 0;
+    void beforeListsChange();
     // The instances that have armed an alarm since they were last found with
     // none, in creation order: the alarm phase visits these (a few dozen)
     // rather than every instance. armedWalk_ is the phase's copy of it.

@@ -7,49 +7,9 @@
 #include "sim/score_zones.h"
 
 #include <algorithm>
-#include <bit>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define WHIRLIGO_STREAMED_STORES 1
-#endif
+#include <array>
 
 namespace sim {
-namespace {
-
-// How the calling thread writes the kernel's inputs. When the pool's threads
-// read them, each line they read sits in a worker's cache until the next
-// frame, and this thread's next write to it must first take it back from
-// there: with eight threads that made the read of the bodies take twice as
-// long. Streamed (on x86) the stores go past the caches, and the workers take
-// the lines from memory, in order, which costs them less. Unspread, they are
-// plain stores.
-class Stores {
-public:
-    explicit Stores(bool streamed) : streamed_(streamed) {}
-    template <class T>
-    void put(T* at, T value) const {
-        static_assert(sizeof(T) == 4);
-#ifdef WHIRLIGO_STREAMED_STORES
-        if (streamed_) {
-            _mm_stream_si32(reinterpret_cast<int*>(at), std::bit_cast<int>(value));
-            return;
-        }
-#endif
-        *at = value;
-    }
-    // Orders the streamed stores before whatever hands the lines over.
-    void publish() const {
-#ifdef WHIRLIGO_STREAMED_STORES
-        if (streamed_) _mm_sfence();
-#endif
-    }
-
-private:
-    bool streamed_;
-};
-
-} // namespace
 
 // The pool's task t is piece t + 1: piece 0 is the calling thread's own.
 GravityBatch::GravityBatch() : piece_([this](std::size_t task) { takePiece(task + 1); }) {}
@@ -62,98 +22,83 @@ void GravityBatch::settle() {
     running_ = nullptr;
 }
 
-std::size_t GravityBatch::placeOf(const core::Instance& body) const {
-    const auto at = std::lower_bound(
-        reads_.begin(), reads_.end(), body.creationOrder(),
-        [](const Read& read, std::uint64_t order) { return read.body->creationOrder() < order; });
-    if (at == reads_.end() || at->body != &body) return kNone;
-    return static_cast<std::size_t>(at - reads_.begin());
-}
-
-void GravityBatch::awaitPiece(std::size_t piece) const {
-    if (piece > 0) running_->awaitTask(piece - 1);
-    cursor_.awaited = piece;
+std::size_t GravityBatch::placeOf(const core::Instance& body, std::size_t hint) const {
+    // A few places on, past instances of other kinds between two bodies.
+    constexpr std::size_t kNear = 16;
+    for (std::size_t place = hint; place < places_ && place < hint + kNear; ++place)
+        if (&world_->listedAt(from_ + place) == &body) return place;
+    // Else anywhere, by creation order (a step asked for again, or out of turn).
+    std::size_t lo = 0, hi = places_;
+    const std::uint64_t order = body.creationOrder();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (world_->listedAt(from_ + mid).creationOrder() < order)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < places_ && &world_->listedAt(from_ + lo) == &body ? lo : kNone;
 }
 
 void GravityBatch::take(core::World& world, const HasGravity_PO& first, const SourceView& sources,
                         std::uint64_t epoch, double gConst, KernelPath path, std::uint64_t physicsChanges,
                         GravityPool* pool) {
     settle();
-    const bool spread = pool != nullptr;
-    // Room for every instance listed; the records are cut to the bodies read.
-    const std::size_t room = world.listedCount();
-    reads_.resize(room);
-    at_.resize(room);
-    mass_.resize(room);
-    for (std::vector<float>* v : {&fx_, &fy_, &gm1_, &sumX_, &sumY_}) v->resize(room);
-    for (std::vector<std::uint32_t>* v : {&self_, &zoneFrom_, &zoneCount_}) v->resize(room);
-    zoneBodies_.clear();
+    world_ = &world;
+    from_ = world.listedIndexOf(first);
+    places_ = world.listedCount() - std::min(from_, world.listedCount());
+    // While the physics world is as the sync left it, every body the sync
+    // read (each one alive and with a body then) is still as it was read.
+    fromSync_ = physicsChanges != 0 && world.syncedAtChanges() == physicsChanges;
+    synced_ = world.syncedBodies().data() + from_;
+    changes_ = physicsChanges;
+    roles_.assign(places_, Role::None);
+    if (!fromSync_) readings_.resize(places_);
+    taken_.resize(places_);
+    sumX_.resize(places_);
+    sumY_.resize(places_);
+    zoneSpans_.resize(places_);
     pieceFrom_.assign(1, 0);
     std::size_t inPiece = 0;
     std::size_t zonesInPiece = 0;
-    const Stores inputs(spread);
-    // The bodies are read here, on the calling thread. Read on the pool, the
-    // bodies' records and physics state would be left shared with other
-    // cores, and every later write to them (the forces, the next advance,
-    // the position sync) would first have to take them back: the frame took
-    // longer with eight threads than with one.
-    std::size_t i = 0; // the body's place in the batch
-    world.forEachListedFrom<HasGravity_PO, Asteroid_CO>(first, [&](const HasGravity_PO& body,
-                                                                  const core::World::SyncedBody& synced,
-                                                                  bool asteroid) {
-        // What the position sync read, as the body itself would tell while
-        // nothing in the physics world has changed since. (A body destroyed
-        // since is read too; no step asks for it.) Else the body itself.
-        core::Instance::CentreAndMass now;
-        std::uint32_t self;
-        if (synced.changes == physicsChanges && synced.changes != 0) {
-            now = {synced.centreOfMass, synced.mass};
-            self = synced.id.index();
-        } else {
-            if (!body.alive()) return;
-            now = body.centreAndMassAsOf(physicsChanges);
-            self = body.id().index();
-        }
+    // Here only the kinds are read (and, when the sync's reading is stale,
+    // the bodies): the pieces read the sync's list themselves, each its own
+    // part. Read on this thread, its 8000 entries took the late update some
+    // 70 us before the first step.
+    world.forEachListed<HasGravity_PO, Asteroid_CO>(from_, [&](std::size_t listed, const HasGravity_PO& body,
+                                                              const core::World::SyncedBody&, bool asteroid) {
+        const std::size_t place = listed - from_;
         // Asteroids are made unscored; a body whose has_score is 0 just
         // leaves its checks unused.
         const bool zones = !asteroid;
         if (inPiece == kBodiesPerPiece || (zones && zonesInPiece == kZoneBodiesPerPiece)) {
-            pieceFrom_.push_back(static_cast<std::uint32_t>(i));
+            pieceFrom_.push_back(static_cast<std::uint32_t>(place));
             inPiece = zonesInPiece = 0;
         }
         ++inPiece;
         zonesInPiece += zones ? 1 : 0;
-        // Field by field: put together as one record, it was built on the
-        // stack and copied over in wider pieces than it was written in,
-        // which stalls every body.
-        Read& read = reads_[i];
-        read.body = &body;
-        at_[i] = now.centre;
-        mass_[i] = now.mass;
-        read.piece = static_cast<std::uint32_t>(pieceFrom_.size() - 1);
-        read.zonesTaken = zones;
-        if (zones) zoneBodies_.push_back(static_cast<std::uint32_t>(i));
-        inputs.put(&fx_[i], static_cast<float>(now.centre.x));
-        inputs.put(&fy_[i], static_cast<float>(now.centre.y));
-        inputs.put(&gm1_[i], gravityTimesMass(gConst, now.mass));
-        inputs.put(&self_[i], self);
-        ++i;
+        roles_[place] = zones ? Role::Scoring : Role::Plain;
+        if (!fromSync_) {
+            Reading& reading = readings_[place];
+            reading.read = body.alive(); // a body destroyed since is not read
+            if (!reading.read) return;
+            const core::Instance::CentreAndMass now = body.centreAndMassAsOf(physicsChanges);
+            reading.centre = now.centre;
+            reading.mass = now.mass;
+            reading.self = body.id().index();
+        }
     });
-    inputs.publish();
-    const std::size_t n = i;
-    reads_.resize(n);
-    pieceFrom_.push_back(static_cast<std::uint32_t>(n));
-    const std::size_t pieces = n == 0 ? 0 : pieceFrom_.size() - 1;
+    pieceFrom_.push_back(static_cast<std::uint32_t>(places_));
+    const std::size_t pieces = places_ == 0 ? 0 : pieceFrom_.size() - 1;
     if (zones_.size() < pieces) zones_.resize(pieces);
     epoch_ = epoch;
     sources_ = sources;
     path_ = path;
+    gConst_ = gConst;
     cursor_ = {};
-    if (spread && pieces > 0) {
-        // The first step needs piece 0 at once, and all that it reads was
-        // just written here: taken on the pool, a worker had first to fetch
-        // it all from this core, and the first step waited some 15 us for
-        // it. So this thread takes it while the pool starts on the rest.
+    if (pool != nullptr && pieces > 1) {
+        // The first step needs piece 0 at once: this thread takes it while
+        // the pool starts on the rest.
         pool->start(pieces - 1, piece_);
         running_ = pool;
         takePiece(0);
@@ -163,35 +108,72 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
     }
 }
 
-// The pieces read and write only the batch's arrays (their own places) and
-// the sources' arrays.
+// The pieces read only the batch's arrays, the sources' and the sync's list,
+// and write only their own places.
 void GravityBatch::takePiece(std::size_t piece) {
     const SourceView& sources = sources_;
     const std::size_t from = pieceFrom_[piece];
     const std::size_t to = pieceFrom_[piece + 1];
     std::vector<ZoneCheck>& zones = zones_[piece];
     zones.clear();
-    // Only the bodies that take zones: the pool's threads keep off the rest
-    // of what the calling thread wrote, which it writes again next frame.
-    const auto first = std::lower_bound(zoneBodies_.begin(), zoneBodies_.end(), from);
-    for (auto it = first; it != zoneBodies_.end() && *it < to; ++it) {
-        const std::uint32_t i = *it;
-        zoneFrom_[i] = static_cast<std::uint32_t>(zones.size());
-        // Every star, and the large bodies within range; never itself.
-        const core::Vec2 at = at_[i];
-        for (const ScoringCentre& centre : sources.centres) {
-            if (sources.arrays.slot[centre.index] == self_[i]) continue;
-            const core::Vec2 c{sources.x[centre.index], sources.y[centre.index]};
-            if (centre.withinRangeOnly && !(mayBeWithinBodyCentreRange(at, c) && withinBodyCentreRange(at, c)))
+    // The kernel's inputs, gathered on this thread's stack: no other thread
+    // reads or writes them.
+    alignas(64) std::array<float, kBodiesPerPiece> x, y, gm1, sumX, sumY;
+    alignas(64) std::array<std::uint32_t, kBodiesPerPiece> self, place;
+    std::size_t n = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const Role role = roles_[i];
+        if (role == Role::None) continue;
+        core::Vec2 centre;
+        double mass;
+        std::uint32_t id;
+        if (fromSync_) {
+            const core::World::SyncedBody& synced = synced_[i];
+            // Not read by the sync (destroyed or without a body then): its
+            // step takes its own.
+            if (synced.changes != changes_) {
+                taken_[i] = 0;
                 continue;
-            zones.push_back({static_cast<std::uint32_t>(centre.slot), zoneBearing(at, c)});
+            }
+            centre = synced.centreOfMass;
+            mass = synced.mass;
+            id = synced.id.index();
+        } else {
+            const Reading& reading = readings_[i];
+            if (!reading.read) {
+                taken_[i] = 0;
+                continue;
+            }
+            centre = reading.centre;
+            mass = reading.mass;
+            id = reading.self;
         }
-        zoneCount_[i] = static_cast<std::uint32_t>(zones.size() - zoneFrom_[i]);
+        taken_[i] = 1;
+        if (role == Role::Scoring) {
+            // Every star, and the large bodies within range; never itself.
+            ZoneSpan& span = zoneSpans_[i];
+            span.from = static_cast<std::uint32_t>(zones.size());
+            for (const ScoringCentre& c : sources.centres) {
+                if (sources.arrays.slot[c.index] == id) continue;
+                const core::Vec2 at{sources.x[c.index], sources.y[c.index]};
+                if (c.withinRangeOnly && !(mayBeWithinBodyCentreRange(centre, at) && withinBodyCentreRange(centre, at)))
+                    continue;
+                zones.push_back({static_cast<std::uint32_t>(c.slot), zoneBearing(centre, at)});
+            }
+            span.count = static_cast<std::uint32_t>(zones.size() - span.from);
+        }
+        x[n] = static_cast<float>(centre.x);
+        y[n] = static_cast<float>(centre.y);
+        gm1[n] = gravityTimesMass(gConst_, mass);
+        self[n] = id;
+        place[n] = static_cast<std::uint32_t>(i);
+        ++n;
     }
-    sumPulls(sources.arrays,
-             {fx_.data() + from, fy_.data() + from, gm1_.data() + from, self_.data() + from, sumX_.data() + from,
-              sumY_.data() + from, to - from},
-             path_);
+    sumPulls(sources.arrays, {x.data(), y.data(), gm1.data(), self.data(), sumX.data(), sumY.data(), n}, path_);
+    for (std::size_t k = 0; k < n; ++k) {
+        sumX_[place[k]] = sumX[k];
+        sumY_[place[k]] = sumY[k];
+    }
 }
 
 } // namespace sim

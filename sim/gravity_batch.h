@@ -7,20 +7,24 @@
 // kBodiesPerPiece bodies, of which at most kZoneBodiesPerPiece take bearings
 // (the costly part: a piece of 64 scoring bodies took fifteen times as long
 // as one of asteroids, and the first steps waited for it); each body's sum is
-// taken in the sources' order by
-// one thread with the same operations, so neither the thread count nor the
-// kernel path changes a single bit of it.
+// taken in the sources' order by one thread with the same operations, so
+// neither the thread count nor the kernel path changes a single bit of it.
 //
 // Each body's own step then takes what is its from here (GravitySources
-// decides when it still may). The bodies are read on the calling thread; the
-// pool's threads touch only the batch's arrays (writing only their own
-// piece's sums and zones) and the sources' arrays, never an instance or the
+// decides when it still may). While nothing in the physics world has changed
+// since the position sync, the pieces read each body where the sync left it,
+// in the world's lists: the calling thread only cuts the bodies into pieces
+// by their kinds. Else the calling thread reads the bodies first. The pool's
+// threads touch only the batch's arrays (writing only their own piece's
+// places), the sources' arrays and the sync's list, never an instance or the
 // physics world. On the pool, take() returns as soon as it has taken the
 // first piece itself and handed out the rest: the steps begin while later
-// pieces are still being summed, and find() waits for the body's own piece.
-// Until settle(), the sources' arrays must stay as they were given.
+// pieces are still being summed, and a step waits for its body's own piece.
+// Until settle(), the sources' arrays must stay as they were given; the
+// world's lists, until it calls beforeListsChange().
 
 #include "core/instance.h"
+#include "core/world.h"
 #include "sim/gravity_kernel.h"
 #include "sim/gravity_pool.h"
 #include "sim/score_zones.h"
@@ -92,74 +96,120 @@ public:
     // What was taken for `body` in `epoch`, if anything, once its piece is
     // done. (Inline: every body's step asks.)
     std::optional<Taken> find(const core::Instance& body, std::uint64_t epoch) const;
+    // The same for the instance at `listed` in the world's lists (a run's
+    // step knows where its body stands).
+    std::optional<Taken> findListed(std::size_t listed, std::uint64_t epoch) const;
     // Waits for every piece still running.
     void settle();
 
 private:
-    // A body's record, by its place in the batch (in creation order). The
-    // steps come in the batch's order, so each finds its own record at a
-    // cursor, next to the one before: a walk along the records rather than a
-    // jump into a table by instance slot for every step. A body is known by
-    // its address: a batch lasts no longer than its frame, and no instance is
-    // freed before the frame ends. Where the body was read lies apart (at_,
-    // mass_): an asteroid's step does not look at it, and the records its
-    // walk reads are 16 bytes rather than 40 (the late update took some 4%
-    // less).
-    struct Read {
-        const core::Instance* body = nullptr;
-        std::uint32_t piece = 0;
-        bool zonesTaken = false;
+    // What the batch knows of the instance at each place: the places are the
+    // world's listed indices from the first body's on, so that a step finds
+    // its body's at once.
+    enum class Role : std::uint8_t { None, Plain, Scoring }; // Plain: an asteroid, which takes no bearings
+    // A body as the calling thread read it (when the sync's reading is stale).
+    struct Reading {
+        core::Vec2 centre;
+        double mass = 0;
+        std::uint32_t self = 0;
+        bool read = false; // false: destroyed, not taken
+    };
+    struct ZoneSpan {
+        std::uint32_t from = 0, count = 0; // into zones_ of the body's piece
     };
     static constexpr std::size_t kNone = SIZE_MAX;
-    // The place of `body` in the batch, or kNone: for a step that does not
-    // come next (a body before it in the batch was destroyed, or the step is
-    // asked for again).
-    std::size_t placeOf(const core::Instance& body) const;
+    // The place of `body` at `hint` or after, or kNone: the steps come in
+    // creation order, past the odd instance that is no orbiting body.
+    std::size_t placeOf(const core::Instance& body, std::size_t hint) const;
+    std::optional<Taken> at(std::size_t place) const;
+    std::size_t pieceOf(std::size_t place) const;
     void takePiece(std::size_t piece);
-    void awaitPiece(std::size_t piece) const;
 
     // The batch being taken.
     std::uint64_t epoch_ = 0; // 0: none
     SourceView sources_;
     KernelPath path_ = KernelPath::Portable;
+    double gConst_ = 0;
+    const core::World* world_ = nullptr;
+    std::size_t from_ = 0;  // the listed index of place 0
+    std::size_t places_ = 0;
+    // The pieces read the sync's list (else readings_), and take what it has
+    // of `changes_`.
+    bool fromSync_ = false;
+    const core::World::SyncedBody* synced_ = nullptr; // the sync's list from place 0
+    std::uint64_t changes_ = 0;
     GravityPool* running_ = nullptr; // the pool its pieces run on, until settled
     // Written by the steps, on a line of their own: on a line the pool's
     // threads read, every step's write would take it back from them.
     struct alignas(64) Cursor {
-        std::size_t next = 0; // the place the next step is looked for first
+        std::size_t next = 0;           // the place the next step is looked for first
+        std::size_t piece = 0;          // the piece of the last place asked for
         std::size_t awaited = SIZE_MAX; // the piece last waited for (and done)
     };
     mutable Cursor cursor_;
     std::function<void(std::size_t)> piece_; // takePiece for the pool's tasks
 
-    // By place in the batch:
-    std::vector<Read> reads_;
-    std::vector<core::Vec2> at_; // the centre of mass as read
-    std::vector<double> mass_;   // and the mass
-    std::vector<float> fx_, fy_, gm1_, sumX_, sumY_;
-    std::vector<std::uint32_t> self_;
+    // By place, written here:
+    std::vector<Role> roles_;
+    std::vector<Reading> readings_; // only when the pieces do not read the sync's list
     std::vector<std::uint32_t> pieceFrom_; // piece p holds the places [pieceFrom_[p], pieceFrom_[p + 1])
-    std::vector<std::uint32_t> zoneBodies_; // the places that take zones, in order
-    // Written by the pieces, for their own places that take zones only.
-    std::vector<std::uint32_t> zoneFrom_, zoneCount_; // into zones_ of the body's piece
+    // By place, written by the pieces, for their own bodies:
+    std::vector<std::uint8_t> taken_;
+    std::vector<float> sumX_, sumY_;
+    std::vector<ZoneSpan> zoneSpans_; // the scoring bodies'
     std::vector<std::vector<ZoneCheck>> zones_; // by piece
 };
 
+inline std::size_t GravityBatch::pieceOf(std::size_t place) const {
+    // The steps come in order: mostly the piece of the last step, or the next.
+    std::size_t p = cursor_.piece;
+    if (place < pieceFrom_[p]) p = 0;
+    while (place >= pieceFrom_[p + 1]) ++p;
+    cursor_.piece = p;
+    return p;
+}
+
+inline std::optional<GravityBatch::Taken> GravityBatch::at(std::size_t place) const {
+    cursor_.next = place + 1;
+    const Role role = roles_[place];
+    if (role == Role::None) return std::nullopt;
+    const std::size_t piece = pieceOf(place);
+    // A piece's first step waits for it, the rest of its bodies find it done.
+    if (running_ != nullptr && piece != cursor_.awaited) {
+        if (piece > 0) running_->awaitTask(piece - 1);
+        cursor_.awaited = piece;
+    }
+    if (taken_[place] == 0) return std::nullopt;
+    Taken taken{.at = {}, .mass = 0, .sum = {sumX_[place], sumY_[place]}, .zonesTaken = false, .zones = {}};
+    if (fromSync_) {
+        const core::World::SyncedBody& synced = world_->syncedBodies()[from_ + place];
+        taken.at = synced.centreOfMass;
+        taken.mass = synced.mass;
+    } else {
+        taken.at = readings_[place].centre;
+        taken.mass = readings_[place].mass;
+    }
+    if (role == Role::Scoring) {
+        const ZoneSpan span = zoneSpans_[place];
+        taken.zonesTaken = true;
+        taken.zones = {zones_[piece].data() + span.from, span.count};
+    }
+    return taken;
+}
+
+inline std::optional<GravityBatch::Taken> GravityBatch::findListed(std::size_t listed, std::uint64_t epoch) const {
+    if (epoch != epoch_ || epoch == 0 || listed < from_ || listed - from_ >= places_) return std::nullopt;
+    return at(listed - from_);
+}
+
 inline std::optional<GravityBatch::Taken> GravityBatch::find(const core::Instance& body, std::uint64_t epoch) const {
     if (epoch != epoch_ || epoch == 0) return std::nullopt;
-    std::size_t i = cursor_.next;
-    if (i >= reads_.size() || reads_[i].body != &body) {
-        i = placeOf(body);
-        if (i == kNone) return std::nullopt;
+    std::size_t place = cursor_.next;
+    if (place >= places_ || &world_->listedAt(from_ + place) != &body) {
+        place = placeOf(body, place);
+        if (place == kNone) return std::nullopt;
     }
-    cursor_.next = i + 1;
-    const Read& read = reads_[i];
-    // The steps come in order: a piece's first one waits for it, the rest
-    // of its bodies find it done.
-    if (running_ != nullptr && read.piece != cursor_.awaited) awaitPiece(read.piece);
-    Taken taken{.at = at_[i], .mass = mass_[i], .sum = {sumX_[i], sumY_[i]}, .zonesTaken = read.zonesTaken, .zones = {}};
-    if (read.zonesTaken) taken.zones = {zones_[read.piece].data() + zoneFrom_[i], zoneCount_[i]};
-    return taken;
+    return at(place);
 }
 
 } // namespace sim

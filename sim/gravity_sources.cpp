@@ -198,6 +198,8 @@ void GravitySources::afterAdvance(core::World&) {
     if (pool_ && spread_) pool_->wake();
 }
 
+void GravitySources::beforeListsChange(core::World&) { batch_.settle(); }
+
 void GravitySources::takeAhead(HasGravity_PO& first) {
     takenAhead_ = true;
     core::World& world = first.world();

@@ -149,7 +149,8 @@ void HasGravity_PO::onLateUpdateRun(const core::InstanceRun& run) {
                 checked = true;
             }
             if (batch != nullptr) {
-                if (const std::optional<GravityBatch::Taken> taken = batch->find(body, sources.epoch())) {
+                const std::optional<GravityBatch::Taken> taken = batch->findListed(run.listedIndex(k), sources.epoch());
+                if (taken) {
                     body.applyForceAtCentre({taken->sum.x, taken->sum.y});
                     continue;
                 }

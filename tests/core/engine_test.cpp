@@ -267,9 +267,47 @@ TEST_F(Engine, AListedWalkTakesEveryInstanceOfTheKindFromTheFirstOn) {
     Logger& gone = make("gone");
     gone.destroy();
     std::vector<std::pair<const Instance*, bool>> listed;
-    h.world().forEachListedFrom<Logger, ChildLogger>(
-        first, [&](Logger& l, const core::World::SyncedBody&, bool marked) { listed.emplace_back(&l, marked); });
+    h.world().forEachListed<Logger, ChildLogger>(
+        h.world().listedIndexOf(first), [&](std::size_t at, Logger& l, const core::World::SyncedBody&, bool marked) {
+            EXPECT_EQ(&h.world().listedAt(at), &l);
+            listed.emplace_back(&l, marked);
+        });
     EXPECT_EQ(listed, (std::vector<std::pair<const Instance*, bool>>{{&first, false}, {&child, true}, {&gone, false}}));
+}
+
+// Whatever reads the listed walks' lists on other threads (the gravity
+// batch's pieces) hears from the world first whenever they are about to be
+// rewritten or moved: before the position sync, before a sweep that drops
+// an instance, and before a list outgrows its room.
+struct ListWatch : core::WorldScratch {
+    static constexpr core::ScratchSlot kSlot = core::ScratchSlot::GravitySources;
+    int told = 0;
+    void beforeListsChange(core::World&) override { ++told; }
+};
+
+TEST(EngineLists, TheScratchIsToldBeforeTheListsChange) {
+    test::HeadlessGame h;
+    h.startInBareScene();
+    h.world().createPhysics({.pixelsPerMetre = 32, .gravity = {0, 0}, .iterations = 20, .updatesPerSecond = 120,
+                             .framesPerSecond = 30});
+    ListWatch& watch = h.world().scratch<ListWatch>();
+    h.run(1); // the bare scene's own instances are swept
+    watch.told = 0;
+    h.run(1);
+    EXPECT_EQ(watch.told, 1); // the sync; nothing to sweep
+    h.world().create<Other>(0, 0).destroy();
+    h.run(1);
+    EXPECT_EQ(watch.told, 3); // the sync, and the sweep
+    int moves = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const auto* before = h.world().syncedBodies().data();
+        const int told = watch.told;
+        h.world().create<Other>(0, 0);
+        if (h.world().syncedBodies().data() == before) continue;
+        ++moves;
+        EXPECT_EQ(watch.told, told + 1);
+    }
+    EXPECT_GT(moves, 0);
 }
 
 // A kind's tag and parent come from its class: the chain find and count walk

@@ -8,6 +8,7 @@
 #include "sim/bodies.h"
 #include "sim/commet.h"
 #include "sim/gravity.h"
+#include "sim/gravity_sources.h"
 #include "sim/stars.h"
 #include "tests/sim/point_mass_world.h"
 
@@ -196,6 +197,30 @@ TEST(VectorisedGravity, ABodyRegisteredPartWayPullsTheBodiesAfterIt) {
     checker.halfWay = [&w, newcomer] { w.g().obj2List.push_back(newcomer); };
     w.h.run(1);
     EXPECT_GT(checker.comparer.compared, 60);
+}
+
+// The steps taken ahead on the pool, with 3000 asteroids made half-way
+// through the late update: the world's lists move while pieces may still be
+// reading them, and every step after that still finds what is its own.
+TEST(VectorisedGravity, PooledStepsHoldWhileTheListsMoveUnderThem) {
+    test::PointMassWorld w(7680, 6);
+    buildRandomScene(w, 6);
+    sim::setGravityOptions(w.world(), {.threads = 4, .parallelFrom = 0});
+    w.h.run(1);
+    auto& checker = w.world().create<LateChecker>(0, 0);
+    int moves = 0;
+    checker.halfWay = [&w, &moves] {
+        for (int i = 0; i < 3000; ++i) {
+            const auto* before = w.world().syncedBodies().data();
+            w.world().create<sim::Asteroid_CO>(100 + 40 * (i % 60), 100 + 40 * (i / 60)).has_score = 0;
+            moves += w.world().syncedBodies().data() != before ? 1 : 0;
+        }
+    };
+    w.h.run(1);
+    EXPECT_GT(moves, 0);
+    EXPECT_GT(checker.comparer.compared, 60);
+    w.h.run(3); // and the frames after, with the newcomers among the bodies
+    EXPECT_GT(checker.comparer.compared, 3 * 3000);
 }
 
 // Moves a body after the steps were taken ahead, then compares its step: it
