@@ -43,7 +43,8 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseS
     for (std::int32_t k = instance->kindSlot_; k >= 0; k = slotParent_[k]) ++kindCounts_[k];
     ++live_;
     // (The lists grow together; any of them moving is news to their readers.)
-    if (order_.size() == order_.capacity() || synced_.size() == synced_.capacity()) beforeListsChange();
+    if (order_.size() == order_.capacity() || synced_.size() == synced_.capacity())
+        beforeListsChange(ListsChange::Move);
     order_.push_back(instance.get());
     phases_.push_back(phases);
     kinds_.push_back(instance->kindSlot_);
@@ -96,7 +97,7 @@ void World::sweep() {
     // Every destroyed instance is in the graveyard until here: with none,
     // there is nothing to sweep out of the walks' lists.
     if (graveyard_.empty()) return;
-    beforeListsChange();
+    beforeListsChange(ListsChange::Compact);
     unlistUnarmed(); // before the destroyed are freed
     // The lists stand as they are up to the first of the destroyed.
     std::size_t kept = 0;
@@ -178,9 +179,9 @@ void World::runLateUpdate() {
     }
 }
 
-void World::beforeListsChange() {
+void World::beforeListsChange(ListsChange change) {
     for (const auto& scratch : scratch_)
-        if (scratch) scratch->beforeListsChange(*this);
+        if (scratch) scratch->beforeListsChange(*this, change);
 }
 
 void World::listArmed(Instance& instance) {
@@ -243,7 +244,7 @@ void World::runPhysics() {
     for (const auto& scratch : scratch_)
         if (scratch) scratch->afterAdvance(*this);
     timed(&FrameProfile::positionSync, [this] {
-        beforeListsChange();
+        beforeListsChange(ListsChange::Rewrite);
         const std::uint64_t changes = physics_->changes();
         syncedAt_ = changes;
         for (std::size_t i = 0; i < order_.size(); ++i) {

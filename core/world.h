@@ -41,6 +41,13 @@ struct FrameProfile {
 enum class ScratchSlot { GravitySources, Count };
 
 class World;
+// What the world is about to do to the lists its listed walks read.
+enum class ListsChange {
+    Rewrite, // the position sync writes what it reads of every body
+    Move,    // a list outgrows its room; every index still names its instance
+    Compact, // the sweep drops the destroyed; the later indices move up
+};
+
 class WorldScratch {
 public:
     virtual ~WorldScratch() = default;
@@ -48,10 +55,11 @@ public:
     // and the late update runs: a scratch whose threads the late update will
     // need can wake them now.
     virtual void afterAdvance(World& /*world*/) {}
-    // Called before the world rewrites or moves the lists its listed walks
-    // read (the position sync, a sweep, or a list outgrowing its room): a
-    // scratch whose threads read them must be done with them first.
-    virtual void beforeListsChange(World& /*world*/) {}
+    // Called before the world rewrites, moves or compacts the lists its
+    // listed walks read: a scratch whose threads read them must be done
+    // with them first, and after a compaction a listed index it holds names
+    // another instance, or none.
+    virtual void beforeListsChange(World& /*world*/, ListsChange /*change*/) {}
 };
 
 // The phase being run; drawing commands of the draw phases go to their space.
@@ -304,7 +312,7 @@ private:
     // And what the position sync read of each (see forEachListed).
     std::vector<SyncedBody> synced_;
     std::uint64_t syncedAt_ = 0;
-    void beforeListsChange();
+    void beforeListsChange(ListsChange change);
     // The instances that have armed an alarm since they were last found with
     // none, in creation order: the alarm phase visits these (a few dozen)
     // rather than every instance. armedWalk_ is the phase's copy of it.

@@ -22,6 +22,12 @@ void GravityBatch::settle() {
     running_ = nullptr;
 }
 
+void GravityBatch::drop() {
+    settle();
+    epoch_ = 0;
+    places_ = 0;
+}
+
 std::size_t GravityBatch::placeOf(const core::Instance& body, std::size_t hint) const {
     // A few places on, past instances of other kinds between two bodies.
     constexpr std::size_t kNear = 16;

@@ -101,6 +101,9 @@ public:
     std::optional<Taken> findListed(std::size_t listed, std::uint64_t epoch) const;
     // Waits for every piece still running.
     void settle();
+    // Settles, and forgets what was taken: find() finds nothing until the
+    // next take().
+    void drop();
 
 private:
     // What the batch knows of the instance at each place: the places are the

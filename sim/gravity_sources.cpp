@@ -198,7 +198,10 @@ void GravitySources::afterAdvance(core::World&) {
     if (pool_ && spread_) pool_->wake();
 }
 
-void GravitySources::beforeListsChange(core::World&) { batch_.settle(); }
+void GravitySources::beforeListsChange(core::World&, core::ListsChange change) {
+    batch_.settle();
+    if (change == core::ListsChange::Compact) batch_.drop();
+}
 
 void GravitySources::takeAhead(HasGravity_PO& first) {
     takenAhead_ = true;

@@ -89,8 +89,9 @@ public:
     // The late update is near: the pool's threads get up for it when the last
     // frame's steps went to the pool.
     void afterAdvance(core::World& world) override;
-    // The batch's pieces read the world's lists: they end first.
-    void beforeListsChange(core::World& world) override;
+    // The batch's pieces read the world's lists: they end first. After a
+    // compaction the batch's places mean nothing, and it is dropped.
+    void beforeListsChange(core::World& world, core::ListsChange change) override;
 
     // Where each source list's entries begin and end, in the visiting order.
     using ListBounds = std::array<std::pair<const core::InstanceId*, const core::InstanceId*>, 6>;

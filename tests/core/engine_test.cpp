@@ -281,8 +281,8 @@ TEST_F(Engine, AListedWalkTakesEveryInstanceOfTheKindFromTheFirstOn) {
 // an instance, and before a list outgrows its room.
 struct ListWatch : core::WorldScratch {
     static constexpr core::ScratchSlot kSlot = core::ScratchSlot::GravitySources;
-    int told = 0;
-    void beforeListsChange(core::World&) override { ++told; }
+    std::vector<core::ListsChange> told;
+    void beforeListsChange(core::World&, core::ListsChange change) override { told.push_back(change); }
 };
 
 TEST(EngineLists, TheScratchIsToldBeforeTheListsChange) {
@@ -290,22 +290,23 @@ TEST(EngineLists, TheScratchIsToldBeforeTheListsChange) {
     h.startInBareScene();
     h.world().createPhysics({.pixelsPerMetre = 32, .gravity = {0, 0}, .iterations = 20, .updatesPerSecond = 120,
                              .framesPerSecond = 30});
+    using enum core::ListsChange;
     ListWatch& watch = h.world().scratch<ListWatch>();
     h.run(1); // the bare scene's own instances are swept
-    watch.told = 0;
+    watch.told.clear();
     h.run(1);
-    EXPECT_EQ(watch.told, 1); // the sync; nothing to sweep
+    EXPECT_EQ(watch.told, std::vector{Rewrite}); // the sync; nothing to sweep
     h.world().create<Other>(0, 0).destroy();
     h.run(1);
-    EXPECT_EQ(watch.told, 3); // the sync, and the sweep
+    EXPECT_EQ(watch.told, (std::vector{Rewrite, Rewrite, Compact}));
     int moves = 0;
     for (int i = 0; i < 5000; ++i) {
         const auto* before = h.world().syncedBodies().data();
-        const int told = watch.told;
+        watch.told.clear();
         h.world().create<Other>(0, 0);
         if (h.world().syncedBodies().data() == before) continue;
         ++moves;
-        EXPECT_EQ(watch.told, told + 1);
+        EXPECT_EQ(watch.told, std::vector{Move});
     }
     EXPECT_GT(moves, 0);
 }
