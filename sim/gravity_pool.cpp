@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cassert>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/prctl.h>
+#endif
+
 namespace sim {
 namespace {
 
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
+#endif
+}
+
+// A worker's alarm rings when it is set for, not up to the system's usual
+// 50 us later (on Linux: a thread's timer slack).
+void ringAlarmsOnTime() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 #endif
 }
 
@@ -42,6 +54,11 @@ void GravityPool::wake() {
     {
         std::lock_guard lock(mutex_);
         ++wakes_;
+        forecast_.record(WakeForecast::Clock::now());
+        if (const auto due = forecast_.next()) {
+            alarm_ = *due - kAlarmLead;
+            ++alarms_;
+        }
     }
     // One worker only: waking a thread costs the waker a system call and a
     // signal to another core. Waking all seven took the caller 53 us here,
@@ -146,28 +163,43 @@ void GravityPool::spinForRun(std::uint64_t seen) const {
 }
 
 void GravityPool::workerLoop() {
+    ringAlarmsOnTime();
     std::uint64_t seenRound = 0;
     std::uint64_t seenWakes = 0;
+    std::uint64_t seenAlarms = 0;
+    bool tookRun = false;
     for (;;) {
         bool woken = false;
         {
             std::unique_lock lock(mutex_);
+            // A wake() that came before the run just taken was for that run.
+            if (tookRun) seenWakes = wakes_;
             ++sleeping_;
-            wake_.wait(lock, [&] {
+            const auto called = [&] {
                 return stopping_ || roundOf(claim_.load(std::memory_order_acquire)) != seenRound ||
                        wakes_ != seenWakes;
-            });
+            };
+            // The alarm is set once a frame, and rings once (and not at all
+            // when this worker comes to sleep after its time).
+            if (alarms_ != seenAlarms && WakeForecast::Clock::now() < alarm_) {
+                seenAlarms = alarms_;
+                wake_.wait_until(lock, alarm_, called);
+            } else {
+                wake_.wait(lock, called);
+            }
             --sleeping_;
             if (stopping_) return;
             woken = wakes_ != seenWakes;
             seenWakes = wakes_;
         }
+        tookRun = false;
         if (woken) wakeSleepers(); // passes wake() on
         spinForRun(seenRound);
         if (stopping_) return;
         const std::uint64_t round = roundOf(claim_.load(std::memory_order_acquire));
         if (round == seenRound) continue; // woken, but no run came: sleep again
         seenRound = round;
+        tookRun = true;
         wakeSleepers(); // passes the run on to those still asleep
         // Posted before the round: this run's, or a later one's if this run
         // is over already, in which case drain() claims nothing.

@@ -12,6 +12,12 @@
 // and that one the rest, so the caller pays for one wake-up, not for all.)
 // Without a wake() a run still works; its workers just join late.
 //
+// When wake() comes at a steady pace (once a frame), even that is late: the
+// first worker's wake-up and then the others' take longer, on an idle
+// machine, than the little time between the wake() and the run. So the
+// workers also set an alarm for kAlarmLead before the next wake() is due
+// (see WakeForecast), get up by themselves and spin from there.
+//
 // Which thread runs which task is left to chance, so a task must write only
 // what is its own; the gravity sums are, body by body.
 //
@@ -19,6 +25,8 @@
 // goes on with other work and takes each task's results once awaitTask()
 // says it is done, and finish() ends the run. The late update's steps so
 // begin while the later bodies are still being summed.
+
+#include "sim/wake_forecast.h"
 
 #include <atomic>
 #include <chrono>
@@ -37,6 +45,8 @@ class GravityPool {
 public:
     // How long a woken worker waits for a run before it sleeps again.
     static constexpr std::chrono::microseconds kSpinLimit{2000};
+    // How long before the next wake() is due the workers' alarms ring.
+    static constexpr std::chrono::microseconds kAlarmLead{100};
 
     // `threads` counts the calling thread; 1 runs everything on the caller.
     explicit GravityPool(unsigned threads);
@@ -86,6 +96,12 @@ private:
     std::mutex mutex_; // guards sleeping and waking only
     std::condition_variable wake_;
     std::uint64_t wakes_ = 0; // bumped by wake(), under the mutex
+    // When the next wake() is due, from the last ones, and the alarm set by
+    // it; `alarms_` counts the alarms set, so that each rings once. Under the
+    // mutex.
+    WakeForecast forecast_;
+    WakeForecast::Clock::time_point alarm_{};
+    std::uint64_t alarms_ = 0;
     std::size_t sleeping_ = 0; // workers waiting on wake_, under the mutex
     // The current run: its work and task count, posted before its round
     // appears in claim_.

@@ -1,13 +1,14 @@
 // The gravity pool: every task of a run runs once, whether the workers were
 // woken ahead (and are spinning), have given up spinning and sleep again, or
 // were never woken; a split run's tasks can be read as each is awaited; and a
-// pool ends in any of these states.
+// pool ends in any of these states, also when woken at a steady pace.
 
 #include "sim/gravity_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -48,6 +49,21 @@ TEST(GravityPool, BackToBackRunsNeverShareATask) {
         SCOPED_TRACE(round);
         if (round % 100 == 0) pool.wake();
         expectEveryTaskOnce(pool, 2 + round % 9);
+    }
+}
+
+// Woken at a steady pace, as once a frame: the workers then also get up by
+// their alarms, ahead of each wake(), and spin into it. Every run still does
+// each task once, a run that comes late finds them asleep again, and the
+// pool ends with alarms set.
+TEST(GravityPool, RunsAtASteadyPaceWithTheWorkersAlarms) {
+    GravityPool pool(4);
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        pool.wake();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        expectEveryTaskOnce(pool, 100);
+        std::this_thread::sleep_for(frame == 30 ? GravityPool::kSpinLimit * 3 : std::chrono::milliseconds(2));
     }
 }
 
