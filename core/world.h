@@ -199,9 +199,14 @@ public:
             const auto s = static_cast<std::int32_t>(slot);
             match[slot] = slotIsKindOf(s, kind) ? (slotIsKindOf(s, mark) ? 2 : 1) : 0;
         }
-        for (std::size_t i = from; i < order_.size(); ++i)
-            if (const std::uint8_t m = match[kinds_[i]]; m != 0)
-                f(i, static_cast<T&>(*order_[i]), std::as_const(synced_[i]), m == 2);
+        // Read once: nothing is created during the walk, and a byte that f
+        // writes could otherwise be any of them, read again at every entry.
+        Instance* const* order = order_.data();
+        const std::uint16_t* kinds = kinds_.data();
+        const SyncedBody* synced = synced_.data();
+        const std::size_t count = order_.size();
+        for (std::size_t i = from; i < count; ++i)
+            if (const std::uint8_t m = match[kinds[i]]; m != 0) f(i, static_cast<T&>(*order[i]), synced[i], m == 2);
     }
     // What the sync read, by listed index. Other threads may read it until
     // the world calls beforeListsChange() on the scratch that lent it them.

@@ -64,37 +64,19 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
     sumX_.resize(places_);
     sumY_.resize(places_);
     zoneSpans_.resize(places_);
-    pieceFrom_.assign(1, 0);
-    std::size_t inPiece = 0;
-    std::size_t zonesInPiece = 0;
     // Here only the kinds are read (and, when the sync's reading is stale,
     // the bodies): the pieces read the sync's list themselves, each its own
     // part. Read on this thread, its 8000 entries took the late update some
-    // 70 us before the first step.
-    world.forEachListed<HasGravity_PO, Asteroid_CO>(from_, [&](std::size_t listed, const HasGravity_PO& body,
-                                                              const core::World::SyncedBody&, bool asteroid) {
-        const std::size_t place = listed - from_;
-        // Asteroids are made unscored; a body whose has_score is 0 just
-        // leaves its checks unused.
-        const bool zones = !asteroid;
-        if (inPiece == kBodiesPerPiece || (zones && zonesInPiece == kZoneBodiesPerPiece)) {
-            pieceFrom_.push_back(static_cast<std::uint32_t>(place));
-            inPiece = zonesInPiece = 0;
-        }
-        ++inPiece;
-        zonesInPiece += zones ? 1 : 0;
-        roles_[place] = zones ? Role::Scoring : Role::Plain;
-        if (!fromSync_) {
-            Reading& reading = readings_[place];
-            reading.read = body.alive(); // a body destroyed since is not read
-            if (!reading.read) return;
-            const core::Instance::CentreAndMass now = body.centreAndMassAsOf(physicsChanges);
-            reading.centre = now.centre;
-            reading.mass = now.mass;
-            reading.self = body.id().index();
-        }
-    });
-    pieceFrom_.push_back(static_cast<std::uint32_t>(places_));
+    // 70 us before the first step. Asteroids are made unscored; a body whose
+    // has_score is 0 just leaves its checks unused.
+    Role* roles = roles_.data();
+    const std::size_t from = from_;
+    world.forEachListed<HasGravity_PO, Asteroid_CO>(
+        from, [roles, from](std::size_t listed, const HasGravity_PO&, const core::World::SyncedBody&, bool asteroid) {
+            roles[listed - from] = asteroid ? Role::Plain : Role::Scoring;
+        });
+    cutPieces();
+    if (!fromSync_) readBodies(physicsChanges);
     const std::size_t pieces = places_ == 0 ? 0 : pieceFrom_.size() - 1;
     if (zones_.size() < pieces) zones_.resize(pieces);
     epoch_ = epoch;
@@ -111,6 +93,38 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
         cursor_.awaited = 0;
     } else {
         for (std::size_t p = 0; p < pieces; ++p) takePiece(p);
+    }
+}
+
+void GravityBatch::cutPieces() {
+    pieceFrom_.assign(1, 0);
+    std::size_t inPiece = 0;
+    std::size_t zonesInPiece = 0;
+    for (std::size_t place = 0; place < places_; ++place) {
+        const Role role = roles_[place];
+        if (role == Role::None) continue;
+        const bool zones = role == Role::Scoring;
+        if (inPiece == kBodiesPerPiece || (zones && zonesInPiece == kZoneBodiesPerPiece)) {
+            pieceFrom_.push_back(static_cast<std::uint32_t>(place));
+            inPiece = zonesInPiece = 0;
+        }
+        ++inPiece;
+        zonesInPiece += zones ? 1 : 0;
+    }
+    pieceFrom_.push_back(static_cast<std::uint32_t>(places_));
+}
+
+void GravityBatch::readBodies(std::uint64_t physicsChanges) {
+    for (std::size_t place = 0; place < places_; ++place) {
+        if (roles_[place] == Role::None) continue;
+        const core::Instance& body = world_->listedAt(from_ + place);
+        Reading& reading = readings_[place];
+        reading.read = body.alive(); // a body destroyed since is not read
+        if (!reading.read) continue;
+        const core::Instance::CentreAndMass now = body.centreAndMassAsOf(physicsChanges);
+        reading.centre = now.centre;
+        reading.mass = now.mass;
+        reading.self = body.id().index();
     }
 }
 

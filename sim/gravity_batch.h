@@ -98,7 +98,7 @@ public:
     std::optional<Taken> find(const core::Instance& body, std::uint64_t epoch) const;
     // The same for the instance at `listed` in the world's lists (a run's
     // step knows where its body stands).
-    std::optional<Taken> findListed(std::size_t listed, std::uint64_t epoch) const;
+    [[gnu::always_inline]] std::optional<Taken> findListed(std::size_t listed, std::uint64_t epoch) const;
     // Waits for every piece still running.
     void settle();
     // Settles, and forgets what was taken: find() finds nothing until the
@@ -124,8 +124,14 @@ private:
     // The place of `body` at `hint` or after, or kNone: the steps come in
     // creation order, past the odd instance that is no orbiting body.
     std::size_t placeOf(const core::Instance& body, std::size_t hint) const;
-    std::optional<Taken> at(std::size_t place) const;
+    // (Always inlined: a run of 8000 asteroids asks at every step.)
+    [[gnu::always_inline]] std::optional<Taken> at(std::size_t place) const;
     std::size_t pieceOf(std::size_t place) const;
+    // By the roles: pieces of kBodiesPerPiece bodies, at most
+    // kZoneBodiesPerPiece of them scoring.
+    void cutPieces();
+    // The bodies as they are now, into readings_ (when the sync's are stale).
+    void readBodies(std::uint64_t physicsChanges);
     void takePiece(std::size_t piece);
 
     // The batch being taken.

@@ -113,10 +113,10 @@ void GravitySources::rebuild(const core::World& world) {
     const std::size_t stars = g.planetList.size();
     const std::size_t largeBodies = g.obj3List.size();
     auto add = [&](const core::Instance& source) {
-        const core::Vec2 c = source.centreOfMass();
+        const auto [c, mass] = source.centreAndMass(); // one look at the physics world, not two
         x_.push_back(c.x);
         y_.push_back(c.y);
-        m_.push_back(source.mass());
+        m_.push_back(mass);
         fx_.push_back(static_cast<float>(c.x));
         fy_.push_back(static_cast<float>(c.y));
         fm_.push_back(static_cast<float>(m_.back()));
