@@ -59,6 +59,8 @@ public:
     static constexpr int kAlarmCount = 12;
     // The lines of an instance that the walks after the physics advance read.
     static constexpr std::size_t kHotFrom = 64, kHotLines = 2;
+    // The lines from the first that a late update step reads (see prefetchForStep).
+    static constexpr std::size_t kStepLines = 4;
 
     Instance() = default;
     Instance(const Instance&) = delete;
@@ -239,6 +241,14 @@ private:
     const char* at = reinterpret_cast<const char*>(instance);
     for (std::size_t line = 0; line < Instance::kHotLines; ++line)
         __builtin_prefetch(at + Instance::kHotFrom + 64 * line);
+}
+
+// The same for the lines that a late update step of one instance reads: the
+// first (its table, for the call), the engine's per-frame fields and a kind's
+// first fields (where a scoring body's flags are lies on its fourth).
+[[gnu::always_inline]] inline void prefetchForStep(const Instance* instance) {
+    const char* at = reinterpret_cast<const char*>(instance);
+    for (std::size_t line = 0; line < Instance::kStepLines; ++line) __builtin_prefetch(at + 64 * line);
 }
 
 [[gnu::always_inline]] inline void InstanceRun::askAhead(std::size_t k) const {

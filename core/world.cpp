@@ -164,8 +164,11 @@ void World::runFrame() {
 // the phase are appended, after every run begun so far.
 void World::runLateUpdate() {
     phase_ = Phase::LateUpdate;
+    for (const auto& scratch : scratch_)
+        if (scratch) scratch->beforeLateUpdate(*this);
     const PhaseSet bit = phaseBit(Phase::LateUpdate);
     for (std::size_t i = 0; i < order_.size();) {
+        askAheadForStep(i);
         if ((phases_[i] & kLateUpdateInRuns) != 0) {
             std::size_t end = i + 1;
             while (end < order_.size() && kinds_[end] == kinds_[i]) ++end;
@@ -173,7 +176,6 @@ void World::runLateUpdate() {
             i = end;
             continue;
         }
-        prefetchAhead(i);
         if ((phases_[i] & bit) != 0 && order_[i]->alive()) order_[i]->onLateUpdate();
         ++i;
     }

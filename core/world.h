@@ -55,6 +55,9 @@ public:
     // and the late update runs: a scratch whose threads the late update will
     // need can wake them now.
     virtual void afterAdvance(World& /*world*/) {}
+    // Called as the late update begins, before the first instance's: a
+    // scratch can start its threads on work that the later steps need.
+    virtual void beforeLateUpdate(World& /*world*/) {}
     // Called before the world rewrites, moves or compacts the lists its
     // listed walks read: a scratch whose threads read them must be done
     // with them first, and after a compaction a listed index it holds names
@@ -145,6 +148,14 @@ public:
     std::size_t count(Kind kind) const;
     template <IsKind T>
     std::size_t count() const { return count(T::kKind); }
+    // The first live T in creation order, or nullptr.
+    template <IsKind T>
+    T* first() {
+        const std::uint16_t kind = kindSlot(T::kKind);
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            if (slotIsKindOf(kinds_[i], kind) && order_[i]->alive()) return static_cast<T*>(order_[i]);
+        return nullptr;
+    }
 
     // Calls f(T&) for every live T in creation order (including instances
     // created during the walk).
@@ -182,31 +193,32 @@ public:
         return i;
     }
     const Instance& listedAt(std::size_t listed) const { return *order_[listed]; }
-    // Calls f(listed, T&, const SyncedBody&, bool marked) for every T listed
-    // at `from` or after, in creation order, destroyed or not, without
-    // touching one; `marked` tells whether it is a Marked too. For a walk
-    // over thousands of bodies that needs only what the sync read of them:
-    // it reads these lists in order rather than two lines of every
-    // instance. (Nothing may be created during it.)
-    template <IsKind T, IsKind Marked, class F>
-    void forEachListed(std::size_t from, F&& f) {
+    // The kind slot of every listed instance, destroyed or not, by listed
+    // index: for a walk over thousands of bodies that needs only their
+    // kinds, it reads this list in order rather than a line of every
+    // instance. Other threads may read it until the world calls
+    // beforeListsChange() on the scratch that lent it them.
+    std::span<const std::uint16_t> listedKinds() const { return kinds_; }
+    // What each kind slot is to such a walk: 1 a T, 2 a T that is also a
+    // Marked, 0 neither. (Looked up once for each slot rather than along
+    // each instance's chain of parents.)
+    static constexpr std::size_t kMaxKinds = 128;
+    using KindMatch = std::array<std::uint8_t, kMaxKinds>;
+    template <IsKind T, IsKind Marked>
+    KindMatch kindMatch() {
         const std::uint16_t kind = kindSlot(T::kKind);
         const std::uint16_t mark = kindSlot(Marked::kKind);
-        // Each kind slot looked up once (1: a T, 2: a marked T), not each
-        // instance's chain of parents.
-        std::array<std::uint8_t, kMaxKinds> match{};
+        KindMatch match{};
         for (std::size_t slot = 0; slot < slotParent_.size(); ++slot) {
             const auto s = static_cast<std::int32_t>(slot);
             match[slot] = slotIsKindOf(s, kind) ? (slotIsKindOf(s, mark) ? 2 : 1) : 0;
         }
-        // Read once: nothing is created during the walk, and a byte that f
-        // writes could otherwise be any of them, read again at every entry.
-        Instance* const* order = order_.data();
-        const std::uint16_t* kinds = kinds_.data();
-        const SyncedBody* synced = synced_.data();
-        const std::size_t count = order_.size();
-        for (std::size_t i = from; i < count; ++i)
-            if (const std::uint8_t m = match[kinds[i]]; m != 0) f(i, static_cast<T&>(*order[i]), synced[i], m == 2);
+        return match;
+    }
+    // The slot that listedKinds() gives for an instance of kind T itself.
+    template <IsKind T>
+    std::uint16_t kindSlotOf() {
+        return kindSlot(T::kKind);
     }
     // What the sync read, by listed index. Other threads may read it until
     // the world calls beforeListsChange() on the scratch that lent it them.
@@ -291,11 +303,12 @@ private:
     // on hides much of that wait. (The walks before the advance find the
     // instances near at hand; asking there only costs.) The sync asks for
     // the one line it touches, kSyncAhead places on; the late update for
-    // both hot lines.
+    // the lines a step reads, at every instance and at the start of every
+    // run (a run asks ahead within itself).
     // (Always inlined: see prefetchInstance.)
-    [[gnu::always_inline]] void prefetchAhead(std::size_t i) const {
-        constexpr std::size_t kAhead = 32;
-        if (i + kAhead < order_.size()) prefetchInstance(order_[i + kAhead]);
+    [[gnu::always_inline]] void askAheadForStep(std::size_t i) const {
+        constexpr std::size_t kAhead = 16;
+        if (i + kAhead < order_.size()) prefetchForStep(order_[i + kAhead]);
     }
     static constexpr std::size_t kSyncAhead = 32;
     void runLateUpdate();
@@ -325,7 +338,6 @@ private:
     std::vector<std::unique_ptr<Instance>> graveyard_; // destroyed this frame
     // Kinds get a dense slot per world the first time one of them (or a kind
     // built on them) is created, so the hot paths index arrays, not maps.
-    static constexpr std::size_t kMaxKinds = 128;
     std::uint16_t kindSlot(Kind kind);
     // True when the kind of `slot` is that of `ancestor` or built on it.
     bool slotIsKindOf(std::int32_t slot, std::int32_t ancestor) const {

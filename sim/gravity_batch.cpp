@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace sim {
 
-// The pool's task t is piece t + 1: piece 0 is the calling thread's own.
-GravityBatch::GravityBatch() : piece_([this](std::size_t task) { takePiece(task + 1); }) {}
+GravityBatch::GravityBatch() : piece_([this](std::size_t task) { takePiece(pooledFrom_ + task); }) {}
 
 GravityBatch::~GravityBatch() { settle(); }
 
@@ -48,7 +48,7 @@ std::size_t GravityBatch::placeOf(const core::Instance& body, std::size_t hint) 
 
 void GravityBatch::take(core::World& world, const HasGravity_PO& first, const SourceView& sources,
                         std::uint64_t epoch, double gConst, KernelPath path, std::uint64_t physicsChanges,
-                        GravityPool* pool) {
+                        GravityPool* pool, bool firstHere) {
     settle();
     world_ = &world;
     from_ = world.listedIndexOf(first);
@@ -58,7 +58,7 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
     fromSync_ = physicsChanges != 0 && world.syncedAtChanges() == physicsChanges;
     synced_ = world.syncedBodies().data() + from_;
     changes_ = physicsChanges;
-    roles_.assign(places_, Role::None);
+    roles_.resize(places_); // every place is given its role
     if (!fromSync_) readings_.resize(places_);
     taken_.resize(places_);
     sumX_.resize(places_);
@@ -67,15 +67,8 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
     // Here only the kinds are read (and, when the sync's reading is stale,
     // the bodies): the pieces read the sync's list themselves, each its own
     // part. Read on this thread, its 8000 entries took the late update some
-    // 70 us before the first step. Asteroids are made unscored; a body whose
-    // has_score is 0 just leaves its checks unused.
-    Role* roles = roles_.data();
-    const std::size_t from = from_;
-    world.forEachListed<HasGravity_PO, Asteroid_CO>(
-        from, [roles, from](std::size_t listed, const HasGravity_PO&, const core::World::SyncedBody&, bool asteroid) {
-            roles[listed - from] = asteroid ? Role::Plain : Role::Scoring;
-        });
-    cutPieces();
+    // 70 us before the first step.
+    cutPieces(world);
     if (!fromSync_) readBodies(physicsChanges);
     const std::size_t pieces = places_ == 0 ? 0 : pieceFrom_.size() - 1;
     if (zones_.size() < pieces) zones_.resize(pieces);
@@ -85,27 +78,51 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
     gConst_ = gConst;
     cursor_ = {};
     if (pool != nullptr && pieces > 1) {
-        // The first step needs piece 0 at once: this thread takes it while
-        // the pool starts on the rest.
-        pool->start(pieces - 1, piece_);
+        // When the first step is next, it needs piece 0 at once: this thread
+        // takes it while the pool starts on the rest.
+        pooledFrom_ = firstHere ? 1 : 0;
+        pool->start(pieces - pooledFrom_, piece_);
         running_ = pool;
-        takePiece(0);
-        cursor_.awaited = 0;
+        if (firstHere) {
+            takePiece(0);
+            cursor_.awaited = 0;
+        }
     } else {
         for (std::size_t p = 0; p < pieces; ++p) takePiece(p);
     }
 }
 
-void GravityBatch::cutPieces() {
+// Asteroids are made unscored, so they take no bearings; a body whose
+// has_score is 0 just leaves its checks unused.
+void GravityBatch::cutPieces(core::World& world) {
+    const core::World::KindMatch match = world.kindMatch<HasGravity_PO, Asteroid_CO>();
+    const std::uint16_t* kinds = world.listedKinds().data() + from_;
+    // Most of a heavy world's list is asteroids, a piece's worth in a row:
+    // those pieces are cut by one comparison, not place by place.
+    std::array<std::uint16_t, kBodiesPerPiece> asteroids;
+    asteroids.fill(world.kindSlotOf<Asteroid_CO>());
+    Role* roles = roles_.data();
     pieceFrom_.assign(1, 0);
     std::size_t inPiece = 0;
     std::size_t zonesInPiece = 0;
-    for (std::size_t place = 0; place < places_; ++place) {
-        const Role role = roles_[place];
+    for (std::size_t place = 0; place < places_;) {
+        const bool full = inPiece == kBodiesPerPiece;
+        if ((full || place == 0) && places_ - place >= kBodiesPerPiece &&
+            std::memcmp(kinds + place, asteroids.data(), sizeof asteroids) == 0) {
+            if (full) pieceFrom_.push_back(static_cast<std::uint32_t>(place));
+            std::memset(roles + place, static_cast<int>(Role::Plain), kBodiesPerPiece);
+            inPiece = kBodiesPerPiece;
+            zonesInPiece = 0;
+            place += kBodiesPerPiece;
+            continue;
+        }
+        const std::uint8_t m = match[kinds[place]];
+        const Role role = m == 0 ? Role::None : m == 2 ? Role::Plain : Role::Scoring;
+        roles[place++] = role;
         if (role == Role::None) continue;
         const bool zones = role == Role::Scoring;
-        if (inPiece == kBodiesPerPiece || (zones && zonesInPiece == kZoneBodiesPerPiece)) {
-            pieceFrom_.push_back(static_cast<std::uint32_t>(place));
+        if (full || (zones && zonesInPiece == kZoneBodiesPerPiece)) {
+            pieceFrom_.push_back(static_cast<std::uint32_t>(place - 1));
             inPiece = zonesInPiece = 0;
         }
         ++inPiece;

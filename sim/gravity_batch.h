@@ -1,7 +1,8 @@
 #pragma once
-// The gravity steps of a late update, taken ahead and all at once: at a
-// body's first step after the sources' snapshot was (re)built, that body and
-// every orbiting body after it in creation order are read, summed and, for
+// The gravity steps of a late update, taken ahead and all at once: as the
+// phase begins from its first orbiting body on, and again at a body's first
+// step after the sources' snapshot was rebuilt from that body on, the bodies
+// in creation order are read, summed and, for
 // the bodies that may score (all but asteroids), given their bearings to the
 // scoring centres. The work is spread over a thread pool in pieces of
 // kBodiesPerPiece bodies, of which at most kZoneBodiesPerPiece take bearings
@@ -91,8 +92,10 @@ public:
     // given (the pieces are then still running when it returns), else here
     // and now. `physicsChanges` is the physics world's changes() now.
     // Settles the last batch first.
+    // With `firstHere`, this thread takes the first piece itself before it
+    // returns (the first step is next); else the pool takes every piece.
     void take(core::World& world, const HasGravity_PO& first, const SourceView& sources, std::uint64_t epoch,
-              double gConst, KernelPath path, std::uint64_t physicsChanges, GravityPool* pool);
+              double gConst, KernelPath path, std::uint64_t physicsChanges, GravityPool* pool, bool firstHere);
     // What was taken for `body` in `epoch`, if anything, once its piece is
     // done. (Inline: every body's step asks.)
     std::optional<Taken> find(const core::Instance& body, std::uint64_t epoch) const;
@@ -127,9 +130,10 @@ private:
     // (Always inlined: a run of 8000 asteroids asks at every step.)
     [[gnu::always_inline]] std::optional<Taken> at(std::size_t place) const;
     std::size_t pieceOf(std::size_t place) const;
-    // By the roles: pieces of kBodiesPerPiece bodies, at most
-    // kZoneBodiesPerPiece of them scoring.
-    void cutPieces();
+    // The roles, from the kinds in `world`'s lists, and by them the pieces:
+    // kBodiesPerPiece bodies each, at most kZoneBodiesPerPiece of them
+    // scoring.
+    void cutPieces(core::World& world);
     // The bodies as they are now, into readings_ (when the sync's are stale).
     void readBodies(std::uint64_t physicsChanges);
     void takePiece(std::size_t piece);
@@ -148,6 +152,7 @@ private:
     const core::World::SyncedBody* synced_ = nullptr; // the sync's list from place 0
     std::uint64_t changes_ = 0;
     GravityPool* running_ = nullptr; // the pool its pieces run on, until settled
+    std::size_t pooledFrom_ = 1;     // the first piece on the pool: task t is piece pooledFrom_ + t
     // Written by the steps, on a line of their own: on a line the pool's
     // threads read, every step's write would take it back from them.
     struct alignas(64) Cursor {
@@ -185,7 +190,7 @@ inline std::optional<GravityBatch::Taken> GravityBatch::at(std::size_t place) co
     const std::size_t piece = pieceOf(place);
     // A piece's first step waits for it, the rest of its bodies find it done.
     if (running_ != nullptr && piece != cursor_.awaited) {
-        if (piece > 0) running_->awaitTask(piece - 1);
+        if (piece >= pooledFrom_) running_->awaitTask(piece - pooledFrom_);
         cursor_.awaited = piece;
     }
     if (taken_[place] == 0) return std::nullopt;

@@ -59,6 +59,14 @@ void GravitySources::setOptions(const GravityOptions& options) {
 GravitySources& GravitySources::of(core::World& world) {
     GravitySources& sources = world.scratch<GravitySources>();
     const bool keep = world.phase() == core::Phase::LateUpdate;
+    if (sources.takenEarly_) {
+        // The first call since the batch was taken as the phase began: if
+        // anything has changed since, the steps from here on get a batch
+        // taken now (as they would have without the early one) rather than
+        // each going the long way.
+        sources.takenEarly_ = false;
+        if (!keep || !sources.standingBatch(world)) sources.valid_ = false;
+    }
     if (keep && sources.valid_ && sources.current(world)) return sources;
     sources.rebuild(world);
     sources.key_ = keyOf(world);
@@ -100,33 +108,22 @@ void GravitySources::rebuild(const core::World& world) {
     batch_.settle(); // its pieces read the arrays rebuilt here
     ++epoch_;
     takenAhead_ = false;
-    for (std::vector<float>* v : {&fx_, &fy_, &fm_}) v->clear();
-    x_.clear();
-    y_.clear();
-    m_.clear();
-    slot_.clear();
     instances_.clear();
     centres_.clear();
     noLists_ = true;
     for (auto list : kSourceLists) noLists_ = noLists_ && (g.*list).empty();
 
+    // First who the sources are, then (with their lines asked for all at
+    // once) what they are: looked up and read one by one, each source
+    // waited for its slot and then its instance, 50 ns a source.
     const std::size_t stars = g.planetList.size();
     const std::size_t largeBodies = g.obj3List.size();
-    auto add = [&](const core::Instance& source) {
-        const auto [c, mass] = source.centreAndMass(); // one look at the physics world, not two
-        x_.push_back(c.x);
-        y_.push_back(c.y);
-        m_.push_back(mass);
-        fx_.push_back(static_cast<float>(c.x));
-        fy_.push_back(static_cast<float>(c.y));
-        fm_.push_back(static_cast<float>(m_.back()));
-        slot_.push_back(static_cast<std::uint32_t>(source.id().index()));
-        instances_.push_back(&source);
-        return static_cast<std::uint32_t>(x_.size() - 1);
-    };
     // Every entry of planetList is a live star; the lookup only guards memory.
     for (std::size_t p = 0; p < stars; ++p)
-        if (const core::Instance* star = world.get(g.planetList[p])) centres_.push_back({add(*star), p, false});
+        if (const core::Instance* star = world.get(g.planetList[p])) {
+            centres_.push_back({static_cast<std::uint32_t>(instances_.size()), p, false});
+            instances_.push_back(star);
+        }
     // Body lists: dead entries are skipped but keep their positions (slots).
     // Heavy bodies and extra-large planets share their slot base.
     const std::size_t base[6] = {0, 0, 0, stars, stars + largeBodies, stars + largeBodies};
@@ -135,9 +132,25 @@ void GravitySources::rebuild(const core::World& world) {
         for (std::size_t p = 0; p < list.size(); ++p) {
             const core::Instance* body = world.get(list[p]);
             if (body == nullptr) continue;
-            const std::uint32_t index = add(*body);
-            if (l >= 3) centres_.push_back({index, base[l] + p, true});
+            if (l >= 3) centres_.push_back({static_cast<std::uint32_t>(instances_.size()), base[l] + p, true});
+            instances_.push_back(body);
         }
+    }
+    for (const core::Instance* source : instances_) core::prefetchInstance(source);
+    const std::size_t n = instances_.size();
+    for (std::vector<double>* v : {&x_, &y_, &m_}) v->resize(n);
+    for (std::vector<float>* v : {&fx_, &fy_, &fm_}) v->resize(n);
+    slot_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const core::Instance& source = *instances_[i];
+        const auto [c, mass] = source.centreAndMass(); // one look at the physics world, not two
+        x_[i] = c.x;
+        y_[i] = c.y;
+        m_[i] = mass;
+        fx_[i] = static_cast<float>(c.x);
+        fy_[i] = static_cast<float>(c.y);
+        fm_[i] = static_cast<float>(mass);
+        slot_[i] = static_cast<std::uint32_t>(source.id().index());
     }
 }
 
@@ -168,7 +181,7 @@ bool GravitySources::standingPull(const HasGravity_PO& body, BodyPull& pull) con
 }
 
 GravitySources::BodyPull GravitySources::pullOn(HasGravity_PO& body) {
-    if (valid_ && !takenAhead_) takeAhead(body);
+    if (valid_ && !takenAhead_) takeAhead(body, true);
     if (const std::optional<GravityBatch::Taken> ahead = batch_.find(body, epoch_)) {
         const GravityBatch::Taken& taken = *ahead;
         const auto zones = taken.zonesTaken ? std::optional(taken.zones) : std::nullopt;
@@ -198,12 +211,21 @@ void GravitySources::afterAdvance(core::World&) {
     if (pool_ && spread_) pool_->wake();
 }
 
+void GravitySources::beforeLateUpdate(core::World& world) {
+    HasGravity_PO* first = world.first<HasGravity_PO>();
+    if (first == nullptr) return;
+    of(world); // rebuilt for the phase
+    if (noLists_ || !valid_ || takenAhead_) return;
+    takeAhead(*first, false);
+    takenEarly_ = true;
+}
+
 void GravitySources::beforeListsChange(core::World&, core::ListsChange change) {
     batch_.settle();
     if (change == core::ListsChange::Compact) batch_.drop();
 }
 
-void GravitySources::takeAhead(HasGravity_PO& first) {
+void GravitySources::takeAhead(HasGravity_PO& first, bool stepNext) {
     takenAhead_ = true;
     core::World& world = first.world();
     readAtChanges_ = physicsChanges(world);
@@ -213,7 +235,7 @@ void GravitySources::takeAhead(HasGravity_PO& first) {
     spread_ = options_.threads > 1 && bodies * x_.size() >= options_.parallelFrom && pieces >= 2;
     if (spread_ && !pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
     batch_.take(world, first, view, epoch_, first.g().G_Const, options_.path, readAtChanges_,
-                spread_ ? pool_.get() : nullptr);
+                spread_ ? pool_.get() : nullptr, stepNext);
 }
 
 } // namespace sim

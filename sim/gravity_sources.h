@@ -8,12 +8,14 @@
 // given another mass, so a source that dies part-way through stops pulling at
 // once. Outside that phase it is rebuilt on every use.
 //
-// The steps themselves are taken ahead (GravityBatch) at the first step after
-// each (re)build, on the world's own thread pool. A later step takes its
-// body's from the batch when the body's mass and centre of mass are still
-// exactly those it was taken with: nothing in the physics world has changed
-// since, or the body reads them again and they match (else it computes its
-// own sum, the same way, and scores as it goes).
+// The steps themselves are taken ahead (GravityBatch) as the phase begins,
+// and again at the first step after a rebuild, on the world's own thread
+// pool; when anything at all has changed by the first step that asks, that
+// step starts afresh, as it would have without the early batch. A step
+// takes its body's from the batch when the body's mass and centre of mass
+// are still exactly those it was taken with: nothing in the physics world
+// has changed since, or the body reads them again and they match (else it
+// computes its own sum, the same way, and scores as it goes).
 
 #include "core/world.h"
 #include "sim/gravity_batch.h"
@@ -30,6 +32,7 @@
 #include <vector>
 
 namespace sim {
+
 
 class HasGravity_PO;
 
@@ -89,6 +92,10 @@ public:
     // The late update is near: the pool's threads get up for it when the last
     // frame's steps went to the pool.
     void afterAdvance(core::World& world) override;
+    // As the late update begins, the steps are taken ahead from the first
+    // orbiting body on: on the pool, they are summed while the instances
+    // before it (the stars, the director) take their own steps.
+    void beforeLateUpdate(core::World& world) override;
     // The batch's pieces read the world's lists: they end first. After a
     // compaction the batch's places mean nothing, and it is dropped.
     void beforeListsChange(core::World& world, core::ListsChange change) override;
@@ -110,8 +117,9 @@ private:
     // registries, every source still alive, where it was and as heavy.
     bool current(const core::World& world);
     void rebuild(const core::World& world);
-    // Takes the steps of `body` and of every orbiting body after it.
-    void takeAhead(HasGravity_PO& body);
+    // Takes the steps of `body` and of every orbiting body after it; with
+    // `stepNext`, `body`'s own step is the caller's next.
+    void takeAhead(HasGravity_PO& body, bool stepNext);
     SourceArrays arrays() const { return {fx_.data(), fy_.data(), fm_.data(), slot_.data(), fx_.size()}; }
 
     bool valid_ = false;
@@ -119,6 +127,7 @@ private:
     bool noLists_ = true;
     std::uint64_t epoch_ = 0; // bumped by every rebuild
     bool takenAhead_ = false;
+    bool takenEarly_ = false; // as the phase began, and no step has asked of() since
     std::vector<double> x_, y_, m_; // centres of mass and masses as read
     std::vector<float> fx_, fy_, fm_; // the same (and the masses) as the kernel takes them
     std::vector<std::uint32_t> slot_;

@@ -132,6 +132,7 @@ void HasGravity_PO::onLateUpdate() {
 // again after each asteroid that goes the whole way).
 void HasGravity_PO::onLateUpdateRun(const core::InstanceRun& run) {
     if (!isAsteroid()) {
+        askForFlagsAhead(run);
         Instance::onLateUpdateRun(run);
         return;
     }
@@ -159,6 +160,23 @@ void HasGravity_PO::onLateUpdateRun(const core::InstanceRun& run) {
         body.onLateUpdate();
         checked = false;
     }
+}
+
+// The scoring bodies' steps come one after another, and each waited for
+// its flags' lines (they left the near caches since the last frame): a few
+// bodies ahead, they are asked for now. The late update has asked for the
+// lines of that instance that say where they are.
+void HasGravity_PO::askForFlagsAhead(const core::InstanceRun& run) const {
+    constexpr std::size_t kAhead = 4;
+    const core::World& w = world();
+    const std::size_t at = run.listedIndex(0) + kAhead;
+    if (at >= w.listedCount()) return;
+    const core::Instance& next = w.listedAt(at);
+    if (!core::isKindOf(next.kind(), kKind)) return;
+    const auto& body = static_cast<const HasGravity_PO&>(next);
+    if (body.isAsteroid() || body.sectors.empty()) return;
+    const std::uint8_t* flags = body.sectors.data();
+    for (std::size_t line = 0; line < body.sectors.size(); line += 64) __builtin_prefetch(flags + line, 1);
 }
 
 bool HasGravity_PO::leftTheWorld() const {

@@ -67,6 +67,7 @@ protected:
 private:
     // Removed for leaving the world (asteroids: by more than a quarter of it).
     bool leftTheWorld() const;
+    void askForFlagsAhead(const core::InstanceRun& run) const;
     bool leftTheMap() const;
     void updateOffView();
     // `ixmax` asteroids around the position, flying with up to twice (xv, yv).

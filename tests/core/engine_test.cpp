@@ -256,23 +256,24 @@ TEST_F(Engine, CountingAKindIncludesKindsBuiltOnIt) {
     EXPECT_EQ(visited, 2);
 }
 
-// The listed walk starts at the instance given, keeps creation order, takes
-// kinds built on the kind (marking those of the marked kind), and passes the
-// destroyed (not yet swept) too.
-TEST_F(Engine, AListedWalkTakesEveryInstanceOfTheKindFromTheFirstOn) {
+// The listed kinds keep creation order and pass the destroyed (not yet
+// swept) too; the match takes kinds built on the kind, marking those of the
+// marked kind.
+TEST_F(Engine, TheListedKindsTellEveryInstanceOfTheKind) {
     make("before");
     Logger& first = make("first");
     h.world().create<Other>(0, 0);
     ChildLogger& child = h.world().create<ChildLogger>(0, 0);
     Logger& gone = make("gone");
     gone.destroy();
+    const core::World::KindMatch match = h.world().kindMatch<Logger, ChildLogger>();
+    const std::span<const std::uint16_t> kinds = h.world().listedKinds();
+    ASSERT_EQ(kinds.size(), h.world().listedCount());
     std::vector<std::pair<const Instance*, bool>> listed;
-    h.world().forEachListed<Logger, ChildLogger>(
-        h.world().listedIndexOf(first), [&](std::size_t at, Logger& l, const core::World::SyncedBody&, bool marked) {
-            EXPECT_EQ(&h.world().listedAt(at), &l);
-            listed.emplace_back(&l, marked);
-        });
+    for (std::size_t at = h.world().listedIndexOf(first); at < kinds.size(); ++at)
+        if (match[kinds[at]] != 0) listed.emplace_back(&h.world().listedAt(at), match[kinds[at]] == 2);
     EXPECT_EQ(listed, (std::vector<std::pair<const Instance*, bool>>{{&first, false}, {&child, true}, {&gone, false}}));
+    EXPECT_EQ(kinds[h.world().listedIndexOf(child)], h.world().kindSlotOf<ChildLogger>());
 }
 
 // Whatever reads the listed walks' lists on other threads (the gravity

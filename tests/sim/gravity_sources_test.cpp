@@ -250,6 +250,105 @@ TEST(VectorisedGravity, ABodyMovedAfterTheStepsWereTakenIsSummedWhereItIs) {
     EXPECT_GT(mover.comparer.compared, 2 * 12); // a few may be swallowed on the way
 }
 
+// Tells, in its late update, whether the steps' batch stands and from which
+// snapshot; then moves an asteroid, if it is given one.
+struct BatchWatch : public core::KindOf<BatchWatch, core::Instance, "BatchWatch"> {
+    core::InstanceId nudged;
+    bool stood = false;
+    std::uint64_t epoch = 0;
+    void onLateUpdate() override {
+        const auto& sources = world().scratch<sim::GravitySources>();
+        stood = sources.standingBatch(world()) != nullptr;
+        epoch = sources.epoch();
+        if (core::Instance* asteroid = world().get(nudged))
+            asteroid->setPhysicsPosition(asteroid->centreOfMass() + Vec2{5, 5});
+    }
+};
+
+// The steps are taken as the late update begins, before any instance's
+// step; when an instance ahead of the bodies changes the physics world, the
+// first body's step takes them again, and the rest take from that batch
+// rather than each going the long way.
+TEST(VectorisedGravity, TheStepsAreTakenAsTheLateUpdateBeginsAndAgainAfterAChange) {
+    test::PointMassWorld w;
+    auto& ahead = w.world().create<BatchWatch>(0, 0);
+    w.addStar(3840, 3840);
+    // Far from the star and from each other: nothing meets in these frames.
+    for (int i = 0; i < 8; ++i) {
+        auto& body = w.world().create<sim::Object01_CO>(1000 + 700 * i, 1000);
+        w.g().obj1List.push_back(body.id());
+    }
+    core::InstanceId last;
+    for (int i = 0; i < 40; ++i) {
+        auto& asteroid = w.world().create<sim::Asteroid_CO>(1000 + 150 * i, 6500);
+        asteroid.has_score = 0;
+        last = asteroid.id();
+    }
+    auto& behind = w.world().create<BatchWatch>(0, 0);
+    w.h.run(2);
+    EXPECT_TRUE(ahead.stood);
+    EXPECT_TRUE(behind.stood);
+    EXPECT_EQ(behind.epoch, ahead.epoch);
+
+    ahead.nudged = last;
+    w.h.run(1);
+    EXPECT_TRUE(ahead.stood); // (before it nudged)
+    EXPECT_TRUE(behind.stood);
+    EXPECT_EQ(behind.epoch, ahead.epoch + 1);
+}
+
+// Asks, after the bodies' steps, what the batch took for each of them.
+struct TakenWatch : public core::KindOf<TakenWatch, core::Instance, "TakenWatch"> {
+    int found = 0, wrong = 0;
+    void onLateUpdate() override {
+        const auto& sources = world().scratch<sim::GravitySources>();
+        world().forEach<HasGravity_PO>([&](HasGravity_PO& body) {
+            sim::GravitySources::BodyPull pull;
+            if (!sources.standingPull(body, pull)) return;
+            ++found;
+            wrong += pull.zones.has_value() == body.isAsteroid() ? 1 : 0;
+        });
+    }
+};
+
+// The batch cuts long stretches of asteroids (a piece's worth and more) and
+// clusters of scoring bodies into pieces, past instances of other kinds: it
+// takes every body, with bearings for the scoring bodies and none for the
+// asteroids.
+TEST(VectorisedGravity, TheBatchTakesEveryBodyBearingsForTheScoringOnly) {
+    test::PointMassWorld w;
+    w.addStar(3840, 3840);
+    std::size_t place = 0;
+    auto somewhere = [&place] {
+        ++place;
+        return Vec2{300.0 + 60 * static_cast<double>(place % 120), 300.0 + 60 * static_cast<double>(place / 120)};
+    };
+    auto bodies = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const Vec2 at = somewhere();
+            w.g().obj1List.push_back(w.world().create<sim::Object01_CO>(at.x, at.y).id());
+        }
+    };
+    auto asteroids = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const Vec2 at = somewhere();
+            w.world().create<sim::Asteroid_CO>(at.x, at.y).has_score = 0;
+        }
+    };
+    bodies(3);
+    asteroids(61); // the first piece fills up with asteroids
+    asteroids(200);
+    bodies(20);
+    w.world().create<BatchWatch>(0, 0);
+    asteroids(64);
+    bodies(1);
+    asteroids(130);
+    auto& watch = w.world().create<TakenWatch>(0, 0);
+    w.h.run(2);
+    EXPECT_EQ(watch.found, 2 * static_cast<int>(w.world().count<HasGravity_PO>()));
+    EXPECT_EQ(watch.wrong, 0);
+}
+
 TEST(VectorisedGravity, NoListsNoForceOneOwnEntryZeroForce) {
     test::PointMassWorld w;
     auto& lone = w.world().create<sim::Object01_CO>(1000, 1000);
