@@ -99,10 +99,16 @@ void World::sweep() {
     if (graveyard_.empty()) return;
     beforeListsChange(ListsChange::Compact);
     unlistUnarmed(); // before the destroyed are freed
-    // The lists stand as they are up to the first of the destroyed.
-    std::size_t kept = 0;
-    while (kept < order_.size() && order_[kept]->alive()) ++kept;
+    // The lists stand as they are up to the first of the destroyed: found by
+    // its creation order, which the lists keep, rather than by a look at
+    // every instance before it.
+    std::uint64_t firstDestroyed = UINT64_MAX;
+    for (const auto& destroyed : graveyard_) firstDestroyed = std::min(firstDestroyed, destroyed->order_);
+    const auto firstDown = std::lower_bound(order_.begin(), order_.end(), firstDestroyed,
+                                            [](const Instance* i, std::uint64_t order) { return i->order_ < order; });
+    std::size_t kept = static_cast<std::size_t>(firstDown - order_.begin());
     for (std::size_t i = kept; i < order_.size(); ++i) {
+        if (i + kLookAhead < order_.size()) __builtin_prefetch(&order_[i + kLookAhead]->alive_);
         if (!order_[i]->alive()) continue;
         order_[kept] = order_[i];
         phases_[kept] = phases_[i];
@@ -322,8 +328,17 @@ void World::runDrawing() {
     renderer.endFrame();
 }
 
+// Every instance's first two lines (its sprite's frame and speed, whether it
+// is alive), asked for ahead: the late update and the drawing have pushed
+// most of them out of the near caches.
 void World::advanceSprites() {
-    for (Instance* instance : order_) {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (i + kLookAhead < order_.size()) {
+            const char* at = reinterpret_cast<const char*>(order_[i + kLookAhead]);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+        }
+        Instance* instance = order_[i];
         if (!instance->alive() || instance->sprite_index == SpriteId::None) continue;
         const int frames = platform::spriteInfo(instance->sprite_index).frames;
         instance->image_index += instance->image_speed;

@@ -276,6 +276,37 @@ TEST_F(Engine, TheListedKindsTellEveryInstanceOfTheKind) {
     EXPECT_EQ(kinds[h.world().listedIndexOf(child)], h.world().kindSlotOf<ChildLogger>());
 }
 
+// The sweep at the end of a frame drops the destroyed from the walks' lists
+// wherever they stand (the first listed, the last, several apart) and keeps
+// the rest in creation order, each with its kind beside it.
+TEST_F(Engine, TheSweepDropsTheDestroyedAndKeepsTheOrder) {
+    std::vector<Instance*> made;
+    for (int i = 0; i < 12; ++i)
+        made.push_back(i % 3 == 0 ? static_cast<Instance*>(&h.world().create<Other>(0, 0)) : &make(std::to_string(i)));
+    const auto listedFromFirst = [&] {
+        std::vector<Instance*> listed;
+        const std::span<const std::uint16_t> kinds = h.world().listedKinds();
+        for (std::size_t at = h.world().listedIndexOf(*made.front()); at < h.world().listedCount(); ++at) {
+            Instance& instance = const_cast<Instance&>(h.world().listedAt(at));
+            const bool other = instance.kind() == Other::kKind;
+            EXPECT_EQ(kinds[at], other ? h.world().kindSlotOf<Other>() : h.world().kindSlotOf<Logger>());
+            listed.push_back(&instance);
+        }
+        return listed;
+    };
+    const std::vector<std::vector<int>> rounds{{4, 9}, {1}, {11, 5, 6}};
+    for (const std::vector<int>& doomed : rounds) {
+        for (const int i : doomed) made[static_cast<std::size_t>(i)]->destroy();
+        std::erase_if(made, [](const Instance* i) { return !i->alive(); });
+        h.run(1);
+        EXPECT_EQ(listedFromFirst(), made);
+    }
+    made.front()->destroy();
+    made.erase(made.begin());
+    h.run(1);
+    EXPECT_EQ(listedFromFirst(), made);
+}
+
 // Whatever reads the listed walks' lists on other threads (the gravity
 // batch's pieces) hears from the world first whenever they are about to be
 // rewritten or moved: before the position sync, before a sweep that drops
