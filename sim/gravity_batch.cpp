@@ -28,6 +28,13 @@ void GravityBatch::drop() {
     places_ = 0;
 }
 
+void GravityBatch::abandon() {
+    if (running_ != nullptr) running_->abandon();
+    running_ = nullptr;
+    epoch_ = 0;
+    places_ = 0;
+}
+
 std::size_t GravityBatch::placeOf(const core::Instance& body, std::size_t hint) const {
     // A few places on, past instances of other kinds between two bodies.
     constexpr std::size_t kNear = 16;

@@ -107,6 +107,9 @@ public:
     // Settles, and forgets what was taken: find() finds nothing until the
     // next take().
     void drop();
+    // Forgets it at once: the pieces that the pool has not begun are never
+    // summed (those it has begun are waited for).
+    void abandon();
 
 private:
     // What the batch knows of the instance at each place: the places are the

@@ -133,6 +133,17 @@ void GravityPool::finish() {
     claim_.store((runRound_ << kTaskBits) | kClosed, std::memory_order_relaxed);
 }
 
+void GravityPool::abandon() {
+    if (!running_) return;
+    running_ = false;
+    if (runInline_) return;
+    // Closed, no task of the round can be claimed any more; what had been
+    // claimed by then is finished soon.
+    const std::uint64_t closed = (runRound_ << kTaskBits) | kClosed;
+    const std::uint64_t claimed = claim_.exchange(closed, std::memory_order_acq_rel) & kClosed;
+    while (finished_.load(std::memory_order_acquire) < claimed) pause();
+}
+
 bool GravityPool::takeOne(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t below) {
     std::uint64_t claim = claim_.load(std::memory_order_relaxed);
     for (;;) {

@@ -67,6 +67,10 @@ public:
     void start(std::size_t tasks, const std::function<void(std::size_t)>& work);
     void awaitTask(std::size_t task);
     void finish();
+    // Ends the run without the tasks nobody has taken yet (they never run),
+    // once those being run are done: for a run whose results are no longer
+    // wanted.
+    void abandon();
 
 private:
     // A run's tasks are claimed from `claim_`: its high half is the run's

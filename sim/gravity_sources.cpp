@@ -65,7 +65,10 @@ GravitySources& GravitySources::of(core::World& world) {
         // taken now (as they would have without the early one) rather than
         // each going the long way.
         sources.takenEarly_ = false;
-        if (!keep || !sources.standingBatch(world)) sources.valid_ = false;
+        if (!keep || !sources.standingBatch(world)) {
+            sources.batch_.abandon(); // what the pool has not summed yet is not summed at all
+            sources.valid_ = false;
+        }
     }
     if (keep && sources.valid_ && sources.current(world)) return sources;
     sources.rebuild(world);

@@ -1,7 +1,8 @@
 // The gravity pool: every task of a run runs once, whether the workers were
 // woken ahead (and are spinning), have given up spinning and sleep again, or
-// were never woken; a split run's tasks can be read as each is awaited; and a
-// pool ends in any of these states, also when woken at a steady pace.
+// were never woken; a split run's tasks can be read as each is awaited, and an
+// abandoned one leaves no task running; and a pool ends in any of these
+// states, also when woken at a steady pace.
 
 #include "sim/gravity_pool.h"
 
@@ -101,6 +102,44 @@ TEST(GravityPool, ASplitRunsTasksCanBeReadOnceAwaited) {
             }
             pool.finish();
             for (std::size_t t = 0; t < tasks; ++t) ASSERT_EQ(out[t], 1000L * round + static_cast<long>(t));
+        }
+    }
+}
+
+// A split run abandoned part-way: the tasks awaited have run, no task runs
+// twice, none runs once abandon() has returned, and the next run does every
+// task once.
+TEST(GravityPool, AnAbandonedRunEndsWithTheTasksBegun) {
+    for (const unsigned threads : {1u, 4u}) {
+        GravityPool pool(threads);
+        for (int round = 0; round < 100; ++round) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, round " << round);
+            constexpr std::size_t kTasks = 400;
+            std::vector<std::atomic<int>> ran(kTasks);
+            std::atomic<bool> abandoned{false};
+            std::atomic<int> ranAfter{0};
+            const std::function<void(std::size_t)> work = [&](std::size_t t) {
+                if (abandoned.load()) ranAfter.fetch_add(1);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(2);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+                ran[t].fetch_add(1);
+            };
+            if (round % 2 == 0) pool.wake();
+            pool.start(kTasks, work);
+            const std::size_t awaited = static_cast<std::size_t>(round) % 50;
+            pool.awaitTask(awaited);
+            pool.abandon();
+            abandoned = true;
+            for (std::size_t t = 0; t < kTasks; ++t) {
+                ASSERT_LE(ran[t].load(), 1) << "task " << t;
+                if (t <= awaited) {
+                    ASSERT_EQ(ran[t].load(), 1) << "task " << t;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50)); // a straggler would run now
+            ASSERT_EQ(ranAfter.load(), 0);
+            expectEveryTaskOnce(pool, 100);
         }
     }
 }

@@ -270,31 +270,37 @@ struct BatchWatch : public core::KindOf<BatchWatch, core::Instance, "BatchWatch"
 // first body's step takes them again, and the rest take from that batch
 // rather than each going the long way.
 TEST(VectorisedGravity, TheStepsAreTakenAsTheLateUpdateBeginsAndAgainAfterAChange) {
-    test::PointMassWorld w;
-    auto& ahead = w.world().create<BatchWatch>(0, 0);
-    w.addStar(3840, 3840);
-    // Far from the star and from each other: nothing meets in these frames.
-    for (int i = 0; i < 8; ++i) {
-        auto& body = w.world().create<sim::Object01_CO>(1000 + 700 * i, 1000);
-        w.g().obj1List.push_back(body.id());
-    }
-    core::InstanceId last;
-    for (int i = 0; i < 40; ++i) {
-        auto& asteroid = w.world().create<sim::Asteroid_CO>(1000 + 150 * i, 6500);
-        asteroid.has_score = 0;
-        last = asteroid.id();
-    }
-    auto& behind = w.world().create<BatchWatch>(0, 0);
-    w.h.run(2);
-    EXPECT_TRUE(ahead.stood);
-    EXPECT_TRUE(behind.stood);
-    EXPECT_EQ(behind.epoch, ahead.epoch);
+    // Here and now, and on the pool (where the early batch's pieces are
+    // still being summed when it is dropped).
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        test::PointMassWorld w;
+        sim::setGravityOptions(w.world(), {.threads = threads, .parallelFrom = 0});
+        auto& ahead = w.world().create<BatchWatch>(0, 0);
+        w.addStar(3840, 3840);
+        // Far from the star and from each other: nothing meets in these frames.
+        for (int i = 0; i < 8; ++i) {
+            auto& body = w.world().create<sim::Object01_CO>(1000 + 700 * i, 1000);
+            w.g().obj1List.push_back(body.id());
+        }
+        core::InstanceId last;
+        for (int i = 0; i < 400; ++i) {
+            auto& asteroid = w.world().create<sim::Asteroid_CO>(500 + 150 * (i % 40), 5000 + 150 * (i / 40));
+            asteroid.has_score = 0;
+            last = asteroid.id();
+        }
+        auto& behind = w.world().create<BatchWatch>(0, 0);
+        w.h.run(2);
+        EXPECT_TRUE(ahead.stood);
+        EXPECT_TRUE(behind.stood);
+        EXPECT_EQ(behind.epoch, ahead.epoch);
 
-    ahead.nudged = last;
-    w.h.run(1);
-    EXPECT_TRUE(ahead.stood); // (before it nudged)
-    EXPECT_TRUE(behind.stood);
-    EXPECT_EQ(behind.epoch, ahead.epoch + 1);
+        ahead.nudged = last;
+        w.h.run(3);
+        EXPECT_TRUE(ahead.stood); // (before it nudged)
+        EXPECT_TRUE(behind.stood);
+        EXPECT_EQ(behind.epoch, ahead.epoch + 1);
+    }
 }
 
 // Asks, after the bodies' steps, what the batch took for each of them.
