@@ -2,9 +2,8 @@
 // The gravity steps of a late update, taken ahead and all at once: as the
 // phase begins from its first orbiting body on, and again at a body's first
 // step after the sources' snapshot was rebuilt from that body on, the bodies
-// in creation order are read, summed and, for
-// the bodies that may score (all but asteroids), given their bearings to the
-// scoring centres. The work is spread over a thread pool in pieces of
+// in creation order are read, summed and, for the bodies that may score (all
+// but asteroids), given their bearings to the scoring centres. The work is spread over a thread pool in pieces of
 // kBodiesPerPiece bodies, of which at most kZoneBodiesPerPiece take bearings
 // (the costly part: a piece of 64 scoring bodies took fifteen times as long
 // as one of asteroids, and the first steps waited for it); each body's sum is
