@@ -3,12 +3,13 @@
 // phase begins from its first orbiting body on, and again at a body's first
 // step after the sources' snapshot was rebuilt from that body on, the bodies
 // in creation order are read, summed and, for the bodies that may score (all
-// but asteroids), given their bearings to the scoring centres. The work is spread over a thread pool in pieces of
-// kBodiesPerPiece bodies, of which at most kZoneBodiesPerPiece take bearings
-// (the costly part: a piece of 64 scoring bodies took fifteen times as long
-// as one of asteroids, and the first steps waited for it); each body's sum is
-// taken in the sources' order by one thread with the same operations, so
-// neither the thread count nor the kernel path changes a single bit of it.
+// but asteroids), given their bearings to the scoring centres. The work is
+// spread over a thread pool in pieces of kBodiesPerPiece bodies, of which at
+// most kZoneBodiesPerPiece take bearings (the costly part: a piece of 64
+// scoring bodies took fifteen times as long as one of asteroids, and the
+// first steps waited for it); each body's sum is taken in the sources' order
+// by one thread with the same operations, so neither the thread count nor
+// the kernel path changes a single bit of it.
 //
 // Each body's own step then takes what is its from here (GravitySources
 // decides when it still may). While nothing in the physics world has changed

@@ -33,7 +33,6 @@
 
 namespace sim {
 
-
 class HasGravity_PO;
 
 struct GravityOptions {
