@@ -1,6 +1,7 @@
-// The gravity kernels: the AVX-512, the AVX2 and the portable one give the
-// same bits on the same inputs, and a body's sum does not depend on the batch
-// it is taken in (which lane, which neighbours, how many bodies).
+// The gravity kernels: the vector ones this machine has (AVX2, AVX-512) and
+// the portable one give the same bits on the same inputs, and a body's sum
+// does not depend on the batch it is taken in (which lane, which neighbours,
+// how many bodies).
 
 #include "sim/gravity_kernel.h"
 
@@ -9,8 +10,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,15 +91,26 @@ void expectSameBits(const Sums& a, const Sums& b, std::size_t offset = 0) {
     }
 }
 
-constexpr KernelPath kVectorPaths[] = {KernelPath::Avx2, KernelPath::Avx512};
+// The vector kernels this machine runs: each is compared with the portable
+// loop. A path the machine lacks would only run another in its place.
+std::vector<KernelPath> vectorPaths() {
+    std::vector<KernelPath> paths;
+    for (const KernelPath path : {KernelPath::Avx2, KernelPath::Avx512})
+        if (sim::kernelAvailable(path)) paths.push_back(path);
+    return paths;
+}
 
-// The machines the game is tested on have both vector kernels, so the
-// comparisons below compare three kernels, not one with itself.
-TEST(GravityKernel, ThisMachineRunsTheVectorKernels) {
+// Every x86-64 machine the game is tested on has AVX2, so the comparisons
+// below compare at least two kernels, not one with itself. AVX-512 only some
+// have; the log says which were compared.
+TEST(GravityKernel, ThisMachineRunsAVectorKernel) {
+    std::string compared = "portable";
+    for (const KernelPath path : vectorPaths()) compared += std::string(", ") + sim::kernelName(path);
+    std::printf("gravity kernels compared here: %s\n", compared.c_str());
+    RecordProperty("kernels", compared);
 #if defined(__x86_64__)
     EXPECT_TRUE(sim::kernelAvailable(KernelPath::Avx2));
-    EXPECT_TRUE(sim::kernelAvailable(KernelPath::Avx512));
-    EXPECT_EQ(sim::bestKernelPath(), KernelPath::Avx512);
+    EXPECT_NE(sim::bestKernelPath(), KernelPath::Portable);
 #else
     EXPECT_EQ(sim::bestKernelPath(), KernelPath::Portable);
 #endif
@@ -106,7 +120,7 @@ TEST(GravityKernel, EveryKernelGivesThePortableBits) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         const Scene s(seed);
         const Sums portable = sum(s, KernelPath::Portable, 0, s.bx.size());
-        for (const KernelPath path : kVectorPaths) {
+        for (const KernelPath path : vectorPaths()) {
             SCOPED_TRACE(sim::kernelName(path));
             expectSameBits(portable, sum(s, path, 0, s.bx.size()));
         }
@@ -121,7 +135,7 @@ TEST(GravityKernel, ABodysSumIsTheSameInAnyBatch) {
     const Sums whole = sum(s, KernelPath::Portable, 0, s.bx.size());
     // Alone, in every lane of a batch of sixteen, and in ragged batches that
     // mix the kernels (16 lanes, then 8, then one at a time).
-    for (const KernelPath path : kVectorPaths) {
+    for (const KernelPath path : vectorPaths()) {
         SCOPED_TRACE(sim::kernelName(path));
         for (std::size_t i = 0; i < 48; ++i) expectSameBits(sum(s, path, i, 1), whole, i);
         for (std::size_t from = 0; from < 8; ++from)
