@@ -42,6 +42,14 @@ const char* kernelName(KernelPath path) {
     return "?";
 }
 
+void markSlots(std::span<const std::uint32_t> slots, std::vector<std::uint64_t>& bits) {
+    bits.clear();
+    for (const std::uint32_t slot : slots) {
+        if (slot / 64 >= bits.size()) bits.resize(slot / 64 + 1);
+        bits[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    }
+}
+
 namespace detail {
 
 // One term at a time, in order. The vector kernels do exactly these

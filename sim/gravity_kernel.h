@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace sim {
 
@@ -39,7 +41,26 @@ struct SourceArrays {
     const float* m = nullptr; // mass
     const std::uint32_t* slot = nullptr; // the source's instance slot, to leave a body out of its own sum
     std::size_t count = 0;
+    // Optional: the slots above as a bitmap (markSlots), `slotWords` words
+    // long. With it, the vector kernels know the bodies that are no source,
+    // and sum them without asking every source whether it is theirs.
+    const std::uint64_t* slotBits = nullptr;
+    std::size_t slotWords = 0;
 };
+
+// The bitmap of `slots`: bit s % 64 of word s / 64 is set for every slot s.
+void markSlots(std::span<const std::uint32_t> slots, std::vector<std::uint64_t>& bits);
+
+// Whether any of `count` bodies' slots may hold one of the sources: true
+// when it does, or when the sources carry no bitmap to tell.
+inline bool mayBeSources(const SourceArrays& sources, const std::uint32_t* slots, std::size_t count) {
+    if (sources.slotBits == nullptr) return true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t word = slots[i] / 64;
+        if (word < sources.slotWords && (sources.slotBits[word] >> (slots[i] % 64) & 1) != 0) return true;
+    }
+    return false;
+}
 
 // G_Const times a body's mass as the kernels take it: the product in double,
 // rounded once.

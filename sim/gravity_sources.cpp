@@ -155,6 +155,7 @@ void GravitySources::rebuild(const core::World& world) {
         fm_[i] = static_cast<float>(mass);
         slot_[i] = static_cast<std::uint32_t>(source.id().index());
     }
+    markSlots(slot_, slotBits_);
 }
 
 const GravityBatch* GravitySources::standingBatch(const core::World& world) const {

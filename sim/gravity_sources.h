@@ -119,7 +119,9 @@ private:
     // Takes the steps of `body` and of every orbiting body after it; with
     // `stepNext`, `body`'s own step is the caller's next.
     void takeAhead(HasGravity_PO& body, bool stepNext);
-    SourceArrays arrays() const { return {fx_.data(), fy_.data(), fm_.data(), slot_.data(), fx_.size()}; }
+    SourceArrays arrays() const {
+        return {fx_.data(), fy_.data(), fm_.data(), slot_.data(), fx_.size(), slotBits_.data(), slotBits_.size()};
+    }
 
     bool valid_ = false;
     Key key_;
@@ -130,6 +132,7 @@ private:
     std::vector<double> x_, y_, m_; // centres of mass and masses as read
     std::vector<float> fx_, fy_, fm_; // the same (and the masses) as the kernel takes them
     std::vector<std::uint32_t> slot_;
+    std::vector<std::uint64_t> slotBits_; // slot_ as a bitmap, for the kernels
     std::vector<const core::Instance*> instances_;
     std::vector<ScoringCentre> centres_;
 

@@ -21,11 +21,13 @@ namespace {
 using sim::KernelPath;
 
 // Sources and bodies over a wide range of scales, with the awkward cases
-// mixed in: bodies that are sources themselves (once or twice), coincident
-// centres, massless and negative-mass sources, sources far away and very near.
+// mixed in: bodies that are sources themselves (once or twice, at their
+// entries or away from them), coincident centres, massless and negative-mass
+// sources, sources far away and very near.
 struct Scene {
     std::vector<float> sx, sy, sm;
     std::vector<std::uint32_t> sid;
+    std::vector<std::uint64_t> sidBits;
     std::vector<float> bx, by, gm1;
     std::vector<std::uint32_t> self;
 
@@ -65,17 +67,31 @@ struct Scene {
         by[44] = sy[22];
         bx[45] = 1e-25f; // so near that d^2 is 0
         by[45] = 0;
+        self[46] = sid[30]; // a source, away from its entry (read at another time)
+        // In eights of bodies that are otherwise no sources: a source away
+        // from its entry (48-55), a stranger at a source's centre and one
+        // nearly there (56-63).
+        self[49] = sid[31];
+        bx[57] = sx[23];
+        by[57] = sy[23];
+        bx[58] = 1e-13f;
+        by[58] = 0;
+        sim::markSlots(sid, sidBits);
     }
-    sim::SourceArrays sources() const { return {sx.data(), sy.data(), sm.data(), sid.data(), sx.size()}; }
+    // With the slots' bitmap, or without it (every body may be a source).
+    sim::SourceArrays sources(bool withBits = true) const {
+        return {sx.data(), sy.data(), sm.data(), sid.data(), sx.size(), withBits ? sidBits.data() : nullptr,
+                withBits ? sidBits.size() : 0};
+    }
 };
 
 struct Sums {
     std::vector<float> fx, fy;
 };
 
-Sums sum(const Scene& s, KernelPath path, std::size_t from, std::size_t count) {
+Sums sum(const Scene& s, KernelPath path, std::size_t from, std::size_t count, bool withBits = true) {
     Sums out{std::vector<float>(count), std::vector<float>(count)};
-    sim::sumPulls(s.sources(),
+    sim::sumPulls(s.sources(withBits),
                   {s.bx.data() + from, s.by.data() + from, s.gm1.data() + from, s.self.data() + from, out.fx.data(),
                    out.fy.data(), count},
                   path);
@@ -120,10 +136,11 @@ TEST(GravityKernel, EveryKernelGivesThePortableBits) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         const Scene s(seed);
         const Sums portable = sum(s, KernelPath::Portable, 0, s.bx.size());
-        for (const KernelPath path : vectorPaths()) {
-            SCOPED_TRACE(sim::kernelName(path));
-            expectSameBits(portable, sum(s, path, 0, s.bx.size()));
-        }
+        for (const KernelPath path : vectorPaths())
+            for (const bool withBits : {true, false}) {
+                SCOPED_TRACE(testing::Message() << sim::kernelName(path) << (withBits ? "" : ", no slot bitmap"));
+                expectSameBits(portable, sum(s, path, 0, s.bx.size(), withBits));
+            }
         // The awkward bodies (coincident, nearly coincident, far) came out finite.
         for (std::size_t i = 0; i < s.bx.size(); ++i)
             ASSERT_TRUE(std::isfinite(portable.fx[i]) && std::isfinite(portable.fy[i]));
@@ -151,7 +168,7 @@ TEST(GravityKernel, ABodysSumIsTheSameInAnyBatch) {
 TEST(GravityKernel, TheSumIsTheDoubleSumToFloatPrecision) {
     const Scene s(5, 250, 200);
     const Sums sums = sum(s, KernelPath::Portable, 0, s.bx.size());
-    for (std::size_t i = 50; i < s.bx.size(); ++i) {
+    for (std::size_t i = 64; i < s.bx.size(); ++i) { // past the awkward ones
         double fx = 0, fy = 0, scale = 0;
         for (std::size_t j = 0; j < s.sx.size(); ++j) {
             const double dx = double{s.sx[j]} - s.bx[i];
@@ -173,17 +190,39 @@ TEST(GravityKernel, OwnEntriesAndCoincidentSourcesAddNothing) {
     const float sy[] = {200, 200};
     const float sm[] = {5, 3};
     const std::uint32_t sid[] = {7, 8};
+    const std::uint64_t sidBits = (1u << 7) | (1u << 8);
     for (const std::uint32_t self : {7u, 99u}) { // its own entry, or a stranger at its place
         for (const KernelPath path : {KernelPath::Portable, KernelPath::Avx2, KernelPath::Avx512}) {
             constexpr std::size_t n = 16;
             std::vector<float> bx(n, 100), by(n, 200), gm1(n, 2), fx(n), fy(n);
             const std::vector<std::uint32_t> selfs(n, self);
-            sim::sumPulls({sx, sy, sm, sid, 2}, {bx.data(), by.data(), gm1.data(), selfs.data(), fx.data(), fy.data(), n},
-                          path);
+            sim::sumPulls({sx, sy, sm, sid, 2, &sidBits, 1},
+                          {bx.data(), by.data(), gm1.data(), selfs.data(), fx.data(), fy.data(), n}, path);
             for (std::size_t i = 0; i < n; ++i) {
                 EXPECT_FLOAT_EQ(fx[i], 2.0f * 3 / (300.0f * 300.0f));
                 EXPECT_EQ(fy[i], 0);
             }
+        }
+    }
+}
+
+// Each term fits a float but their sum does not: infinite in every kernel,
+// as the terms are added one at a time.
+TEST(GravityKernel, ASumTooLargeForAFloatIsInfinite) {
+    const float sx[] = {1, 1, 1};
+    const float sy[] = {0, 0, 0};
+    const float sm[] = {1, 1, -1};
+    const std::uint32_t sid[] = {1, 2, 3};
+    const std::uint64_t sidBits = 0b1110;
+    constexpr std::size_t n = 16;
+    std::vector<float> bx(n, 0), by(n, 0), gm1(n, 3e38f), fx(n), fy(n);
+    const std::vector<std::uint32_t> selfs(n, 40);
+    for (const KernelPath path : {KernelPath::Portable, KernelPath::Avx2, KernelPath::Avx512}) {
+        sim::sumPulls({sx, sy, sm, sid, 3, &sidBits, 1},
+                      {bx.data(), by.data(), gm1.data(), selfs.data(), fx.data(), fy.data(), n}, path);
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(fx[i], std::numeric_limits<float>::infinity()) << sim::kernelName(path); // -3e38 comes too late
+            EXPECT_EQ(fy[i], 0);
         }
     }
 }
