@@ -158,7 +158,7 @@ void GravityBatch::takePiece(std::size_t piece) {
     const SourceView& sources = sources_;
     const std::size_t from = pieceFrom_[piece];
     const std::size_t to = pieceFrom_[piece + 1];
-    std::vector<ZoneCheck>& zones = zones_[piece];
+    std::vector<ZoneCheck>& zones = zones_[piece].checks;
     zones.clear();
     // The kernel's inputs, gathered on this thread's stack: no other thread
     // reads or writes them.

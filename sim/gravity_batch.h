@@ -174,7 +174,13 @@ private:
     std::vector<std::uint8_t> taken_;
     std::vector<float> sumX_, sumY_;
     std::vector<ZoneSpan> zoneSpans_; // the scoring bodies'
-    std::vector<std::vector<ZoneCheck>> zones_; // by piece
+    // By piece, each on lines of its own: the pieces' threads grow them at
+    // once, and side by side their ends and capacities shared lines that
+    // went back and forth at every check (a fifth of a piece's time).
+    struct alignas(64) PieceZones {
+        std::vector<ZoneCheck> checks;
+    };
+    std::vector<PieceZones> zones_;
 };
 
 inline std::size_t GravityBatch::pieceOf(std::size_t place) const {
@@ -209,7 +215,7 @@ inline std::optional<GravityBatch::Taken> GravityBatch::at(std::size_t place) co
     if (role == Role::Scoring) {
         const ZoneSpan span = zoneSpans_[place];
         taken.zonesTaken = true;
-        taken.zones = {zones_[piece].data() + span.from, span.count};
+        taken.zones = {zones_[piece].checks.data() + span.from, span.count};
     }
     return taken;
 }
