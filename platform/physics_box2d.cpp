@@ -68,6 +68,14 @@
 // Engine limits we live with: a body moves at most b2_maxTranslation (2 m,
 // 64 px at 32 px/m) per update, i.e. 3840 px/s at 60 updates per second, and
 // polygons carry Box2D's 0.01 m skin (b2_polygonRadius).
+//
+// Tunnelling. Box2D's continuous pass stops a fast dynamic body where it would
+// pass through a static or kinematic one between two updates (it would also
+// stop bullets, which we never make); two dynamic bodies it leaves alone. So
+// while the world holds no static or kinematic body with a fixture, the pass
+// could never stop anything, and the advance leaves it out: the same motion,
+// without its walk over every body in every update (some 3% of a step with
+// thousands of bodies).
 
 #include "platform/physics.h"
 
@@ -201,6 +209,9 @@ struct BodyRecord {
     // the world's pushed bodies.
     double forceX = 0, forceY = 0, torque = 0;
     bool pending = false;
+    // Static or kinematic with a Box2D fixture: counted in the world's
+    // bodies that fast ones could tunnel through.
+    bool blocksFastBodies = false;
 };
 
 struct Point {
@@ -373,6 +384,7 @@ public:
         BodyRecord* b = bodies_.find(id);
         if (!b || world_->IsLocked()) return;
         world_->DestroyBody(b->body); // its contacts end outside a step: not recorded
+        if (b->blocksFastBodies) --fastBodyBlockers_;
         for (std::uint32_t f = b->firstFixture; f != 0;) {
             const std::uint32_t next = fixtures_.at(f).nextOnBody;
             fixtures_.release(f);
@@ -529,6 +541,7 @@ public:
     void advance() override {
         countChange();
         applyImpulses();
+        world_->SetContinuousPhysics(fastBodyBlockers_ > 0); // see Tunnelling above
         pairs_.clear();
         stepping_ = true;
         for (int i = 0; i < updatesPerAdvance_; ++i) {
@@ -710,6 +723,11 @@ private:
                                 : movable   ? b2_dynamicBody
                                             : b2_staticBody;
         if (b.body->GetType() != type) b.body->SetType(type);
+        const bool blocks = type != b2_dynamicBody && b.body->GetFixtureList() != nullptr;
+        if (blocks != b.blocksFastBodies) {
+            b.blocksFastBodies = blocks;
+            blocks ? ++fastBodyBlockers_ : --fastBodyBlockers_;
+        }
         if (type != b2_dynamicBody) return;
 
         b2MassData data;
@@ -769,6 +787,7 @@ private:
     SlotTable<BodyRecord> bodies_;
     SlotTable<FixtureRecord> fixtures_;
     std::size_t liveBodies_ = 0;
+    std::size_t fastBodyBlockers_ = 0; // bodies with blocksFastBodies
     CollisionFilter filter_;
     std::vector<BodyId> pushed_; // bodies with forces waiting for the next advance
     // Places, in the walks over pushed_ and queued_: 64 took some 4% less

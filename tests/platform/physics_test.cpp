@@ -504,6 +504,54 @@ TEST(PhysicsCollision, PolygonsWithManyCornersBlockAllRound) {
     }
 }
 
+// A ball that crosses a thin wall between two updates (50 px an update, 8 px
+// across, never at the wall on an update) stops at it only by Box2D's
+// continuous pass, which the advance leaves out while nothing static or
+// kinematic is there to stop anything.
+TEST(PhysicsCollision, AFastBodyStopsAtAWallHoweverTheWallCameToBlock) {
+    enum class Wall { FromTheStart, BuiltLater, MadeImmovableLater, Kinematic, BuiltAgainAfterTheLastWentAway };
+    struct Case {
+        const char* name;
+        Wall wall;
+    };
+    for (const Case& c : {Case{"a wall from the start", Wall::FromTheStart},
+                          Case{"a wall built among moving bodies only", Wall::BuiltLater},
+                          Case{"a moving wall made immovable", Wall::MadeImmovableLater},
+                          Case{"a kinematic wall", Wall::Kinematic},
+                          Case{"a wall built after the last one went", Wall::BuiltAgainAfterTheLastWentAway}}) {
+        SCOPED_TRACE(c.name);
+        auto world = makeWorld(60);
+        const BodyId ball = world->createBody(2, {23, 0}, 0);
+        world->addFixture(ball, plain(circle(4), 1, 1));
+        world->setVelocity(ball, {3000, 0});
+        const auto buildWall = [&](double density, bool kinematic) {
+            const BodyId wall = world->createBody(1, {400, 0}, 0);
+            FixtureDef def = plain(box(2, 400), density, 1);
+            def.kinematic = kinematic;
+            return std::pair{wall, world->addFixture(wall, def)};
+        };
+        if (c.wall == Wall::FromTheStart) buildWall(0, false);
+        if (c.wall == Wall::Kinematic) buildWall(1, true);
+        const FixtureId moving = c.wall == Wall::MadeImmovableLater ? buildWall(1, false).second : 0;
+        const BodyId gone = c.wall == Wall::BuiltAgainAfterTheLastWentAway ? buildWall(0, false).first : 0;
+        world->advance(); // the ball is at 123 px
+        if (c.wall == Wall::BuiltLater) buildWall(0, false);
+        if (moving != 0) world->setDensity(moving, 0);
+        if (gone != 0) {
+            world->destroyBody(gone);
+            world->advance();
+            buildWall(0, false);
+        }
+        bool contact = false;
+        for (int frame = 0; frame < 10; ++frame) {
+            world->advance();
+            contact |= touched(*world, 1, 2);
+            EXPECT_LT(world->position(ball).x, 400 - 1 - 4 + 1);
+        }
+        EXPECT_TRUE(contact);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Contacts
 
