@@ -27,6 +27,19 @@
 namespace sim::detail {
 namespace {
 
+// Source j's term for eight bodies, before any check: q * (dx, dy).
+struct Term {
+    __m256 dx, dy, d2, q;
+};
+[[gnu::always_inline]] inline Term termOf(const SourceArrays& s, std::size_t j, __m256 bx, __m256 by, __m256 gm1) {
+    const __m256 dx = _mm256_sub_ps(_mm256_set1_ps(s.x[j]), bx);
+    const __m256 dy = _mm256_sub_ps(_mm256_set1_ps(s.y[j]), by);
+    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+    const __m256 d = _mm256_sqrt_ps(d2);
+    const __m256 q = _mm256_div_ps(_mm256_mul_ps(gm1, _mm256_set1_ps(s.m[j])), _mm256_mul_ps(d2, d));
+    return {dx, dy, d2, q};
+}
+
 // The eight bodies from `i`, every term added. False when a sum is not finite.
 bool sumEveryTerm(const SourceArrays& s, const BodyBatch& b, std::size_t i) {
     const __m256 bx = _mm256_loadu_ps(b.x + i);
@@ -35,13 +48,9 @@ bool sumEveryTerm(const SourceArrays& s, const BodyBatch& b, std::size_t i) {
     __m256 fx = _mm256_setzero_ps();
     __m256 fy = _mm256_setzero_ps();
     for (std::size_t j = 0; j < s.count; ++j) {
-        const __m256 dx = _mm256_sub_ps(_mm256_set1_ps(s.x[j]), bx);
-        const __m256 dy = _mm256_sub_ps(_mm256_set1_ps(s.y[j]), by);
-        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const __m256 d = _mm256_sqrt_ps(d2);
-        const __m256 q = _mm256_div_ps(_mm256_mul_ps(gm1, _mm256_set1_ps(s.m[j])), _mm256_mul_ps(d2, d));
-        fx = _mm256_add_ps(fx, _mm256_mul_ps(q, dx));
-        fy = _mm256_add_ps(fy, _mm256_mul_ps(q, dy));
+        const Term t = termOf(s, j, bx, by, gm1);
+        fx = _mm256_add_ps(fx, _mm256_mul_ps(t.q, t.dx));
+        fy = _mm256_add_ps(fy, _mm256_mul_ps(t.q, t.dy));
     }
     const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     const __m256 maxFinite = _mm256_set1_ps(FLT_MAX);
@@ -65,17 +74,13 @@ void sumCheckedTerms(const SourceArrays& s, const BodyBatch& b, std::size_t i) {
     __m256 fx = zero;
     __m256 fy = zero;
     for (std::size_t j = 0; j < s.count; ++j) {
-        const __m256 dx = _mm256_sub_ps(_mm256_set1_ps(s.x[j]), bx);
-        const __m256 dy = _mm256_sub_ps(_mm256_set1_ps(s.y[j]), by);
-        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-        const __m256 d = _mm256_sqrt_ps(d2);
-        const __m256 q = _mm256_div_ps(_mm256_mul_ps(gm1, _mm256_set1_ps(s.m[j])), _mm256_mul_ps(d2, d));
+        const Term t = termOf(s, j, bx, by, gm1);
         const __m256i same = _mm256_cmpeq_epi32(_mm256_set1_epi32(static_cast<int>(s.slot[j])), self);
-        const __m256 far = _mm256_cmp_ps(d2, zero, _CMP_GT_OQ);
-        const __m256 finite = _mm256_cmp_ps(_mm256_and_ps(q, absMask), maxFinite, _CMP_LE_OQ);
+        const __m256 far = _mm256_cmp_ps(t.d2, zero, _CMP_GT_OQ);
+        const __m256 finite = _mm256_cmp_ps(_mm256_and_ps(t.q, absMask), maxFinite, _CMP_LE_OQ);
         const __m256 use = _mm256_andnot_ps(_mm256_castsi256_ps(same), _mm256_and_ps(far, finite));
-        fx = _mm256_blendv_ps(fx, _mm256_add_ps(fx, _mm256_mul_ps(q, dx)), use);
-        fy = _mm256_blendv_ps(fy, _mm256_add_ps(fy, _mm256_mul_ps(q, dy)), use);
+        fx = _mm256_blendv_ps(fx, _mm256_add_ps(fx, _mm256_mul_ps(t.q, t.dx)), use);
+        fy = _mm256_blendv_ps(fy, _mm256_add_ps(fy, _mm256_mul_ps(t.q, t.dy)), use);
     }
     _mm256_storeu_ps(b.fx + i, fx);
     _mm256_storeu_ps(b.fy + i, fy);
