@@ -20,12 +20,14 @@ bool kernelAvailable(KernelPath path) {
     case KernelPath::Avx512:
         return false;
 #endif
+    case KernelPath::Simd128:
+        return detail::simd128Built();
     }
     return false;
 }
 
 KernelPath bestKernelPath() {
-    for (const KernelPath path : {KernelPath::Avx512, KernelPath::Avx2})
+    for (const KernelPath path : {KernelPath::Avx512, KernelPath::Avx2, KernelPath::Simd128})
         if (kernelAvailable(path)) return path;
     return KernelPath::Portable;
 }
@@ -38,6 +40,8 @@ const char* kernelName(KernelPath path) {
         return "AVX2";
     case KernelPath::Avx512:
         return "AVX-512";
+    case KernelPath::Simd128:
+        return "SIMD128";
     }
     return "?";
 }
@@ -91,6 +95,10 @@ void sumPulls(const SourceArrays& sources, const BodyBatch& bodies, KernelPath p
         const std::size_t to = done + (bodies.count - done) / 8 * 8;
         detail::sumPullsAvx2(sources, bodies, done, to);
         done = to;
+    }
+    if (path == KernelPath::Simd128) {
+        done = bodies.count - bodies.count % 4;
+        detail::sumPullsSimd128(sources, bodies, 0, done);
     }
     detail::sumPullsPortable(sources, bodies, done, bodies.count);
 }

@@ -27,6 +27,7 @@ enum class KernelPath {
     Portable,
     Avx2,   // x86-64 machines that have it: 8 bodies at once
     Avx512, // x86-64 machines with AVX-512F: 16 bodies at once
+    Simd128, // the browser build (WebAssembly's 128-bit SIMD): 4 bodies at once
 };
 
 // Whether this machine runs `path`.
@@ -86,10 +87,13 @@ void sumPulls(const SourceArrays& sources, const BodyBatch& bodies, KernelPath p
 
 namespace detail {
 void sumPullsPortable(const SourceArrays& sources, const BodyBatch& bodies, std::size_t from, std::size_t to);
-// Bodies [from, to) with to - from a multiple of 8 (AVX2) or 16 (AVX-512);
-// only on machines that have them.
+// Bodies [from, to) with to - from a multiple of 8 (AVX2), 16 (AVX-512) or
+// 4 (SIMD128); only on machines that have them.
 void sumPullsAvx2(const SourceArrays& sources, const BodyBatch& bodies, std::size_t from, std::size_t to);
 void sumPullsAvx512(const SourceArrays& sources, const BodyBatch& bodies, std::size_t from, std::size_t to);
+void sumPullsSimd128(const SourceArrays& sources, const BodyBatch& bodies, std::size_t from, std::size_t to);
+// Whether the SIMD128 kernel was built (only its own file is built for it).
+bool simd128Built();
 } // namespace detail
 
 } // namespace sim

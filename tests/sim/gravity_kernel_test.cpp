@@ -1,7 +1,7 @@
-// The gravity kernels: the vector ones this machine has (AVX2, AVX-512) and
-// the portable one give the same bits on the same inputs, and a body's sum
-// does not depend on the batch it is taken in (which lane, which neighbours,
-// how many bodies).
+// The gravity kernels: the vector ones this machine has (AVX2, AVX-512,
+// SIMD128) and the portable one give the same bits on the same inputs, and a
+// body's sum does not depend on the batch it is taken in (which lane, which
+// neighbours, how many bodies).
 
 #include "sim/gravity_kernel.h"
 
@@ -111,7 +111,7 @@ void expectSameBits(const Sums& a, const Sums& b, std::size_t offset = 0) {
 // loop. A path the machine lacks would only run another in its place.
 std::vector<KernelPath> vectorPaths() {
     std::vector<KernelPath> paths;
-    for (const KernelPath path : {KernelPath::Avx2, KernelPath::Avx512})
+    for (const KernelPath path : {KernelPath::Avx2, KernelPath::Avx512, KernelPath::Simd128})
         if (sim::kernelAvailable(path)) paths.push_back(path);
     return paths;
 }
