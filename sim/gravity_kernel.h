@@ -11,10 +11,10 @@
 // Each body's sum is taken one term at a time in the sources' order (the
 // order of the rules: stars, then obj1List to obj5List), so the result is the
 // same bits whoever computes it: one thread or many, the portable loop or a
-// vector one. The vector kernels get their speed by taking 8 or 16 bodies at
-// once, one per lane, never by splitting one body's sum. Every kernel is built
-// without contraction of a multiply and an add into one rounding (FMA) and
-// uses only correctly rounded operations (+, -, *, /, sqrt).
+// vector one. The vector kernels get their speed by taking 4, 8 or 16 bodies
+// at once, one per lane, never by splitting one body's sum. Every kernel is
+// built without contraction of a multiply and an add into one rounding (FMA)
+// and uses only correctly rounded operations (+, -, *, /, sqrt).
 
 #include <cstddef>
 #include <cstdint>
