@@ -292,8 +292,8 @@ private:
     void runDrawing();
     void advanceSprites();
     void sweep();
-    // Instances, for forEach: a walk over thousands of bodies took a quarter
-    // less at 48 than at 16.
+    // How many instances ahead forEach asks for the line its look reads: far
+    // enough that the line has come by the time the walk gets there.
     static constexpr std::size_t kLookAhead = 48;
     template <class Handler>
     void visit(Phase phase, Handler&& handler);

@@ -74,8 +74,7 @@
 // stop bullets, which we never make); two dynamic bodies it leaves alone. So
 // while the world holds no static or kinematic body with a fixture, the pass
 // could never stop anything, and the advance leaves it out: the same motion,
-// without its walk over every body in every update (some 3% of a step with
-// thousands of bodies).
+// without its walk over every body in every update.
 
 #include "platform/physics.h"
 
@@ -672,7 +671,7 @@ private:
     // advance's time. Bodies destroyed since have left no record to find.
     // Their Box2D bodies are asked for ahead: the frame since the last
     // advance has pushed them out of the near caches, and with thousands of
-    // them the waits took as long as the rest of this.
+    // them, waiting for each in turn would be most of this loop.
     void applyImpulses() {
         sumQueued();
         for (std::size_t i = 0; i < pushed_.size(); ++i) {
@@ -790,8 +789,9 @@ private:
     std::size_t fastBodyBlockers_ = 0; // bodies with blocksFastBodies
     CollisionFilter filter_;
     std::vector<BodyId> pushed_; // bodies with forces waiting for the next advance
-    // Places, in the walks over pushed_ and queued_: 64 took some 4% less
-    // than 32 (and 128 more).
+    // How many places ahead the walks over pushed_ and queued_ ask for a
+    // body: far enough for its lines to arrive in time, near enough that
+    // they are still in the cache when the walk gets there.
     static constexpr std::size_t kAskAhead = 64;
     // Forces at the centre of mass, not yet summed. A late update hands over
     // thousands, one a body, and summing them all in one loop at the advance

@@ -73,8 +73,8 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
     zoneSpans_.resize(places_);
     // Here only the kinds are read (and, when the sync's reading is stale,
     // the bodies): the pieces read the sync's list themselves, each its own
-    // part. Read on this thread, its 8000 entries took the late update some
-    // 70 us before the first step.
+    // part, so that the first step need not wait for this thread to read
+    // thousands of entries.
     cutPieces(world);
     if (!fromSync_) readBodies(physicsChanges);
     const std::size_t pieces = places_ == 0 ? 0 : pieceFrom_.size() - 1;

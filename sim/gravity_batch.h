@@ -5,9 +5,9 @@
 // in creation order are read, summed and, for the bodies that may score (all
 // but asteroids), given their bearings to the scoring centres. The work is
 // spread over a thread pool in pieces of kBodiesPerPiece bodies, of which at
-// most kZoneBodiesPerPiece take bearings (the costly part: a piece of 64
-// scoring bodies took fifteen times as long as one of asteroids, and the
-// first steps waited for it); each body's sum is taken in the sources' order
+// most kZoneBodiesPerPiece take bearings (the costly part: a piece of
+// scoring bodies takes many times as long as one of asteroids, and the
+// first steps wait for it); each body's sum is taken in the sources' order
 // by one thread with the same operations, so neither the thread count nor
 // the kernel path changes a single bit of it.
 //
@@ -67,10 +67,8 @@ class GravityBatch {
 public:
     static constexpr std::size_t kBodiesPerPiece = 64;
     // A body's bearings to its scoring centres cost as much as the sums of
-    // some twenty asteroids (on the pool's threads here, 1.2 us against
-    // 3.5 us for a piece of 64 sums). At most eight to a piece keeps short
-    // the pieces that the late update's first steps wait for; three to a
-    // piece were no faster.
+    // some twenty asteroids. At most eight to a piece keeps short the pieces
+    // that the late update's first steps wait for.
     static constexpr std::size_t kZoneBodiesPerPiece = 8;
 
     GravityBatch();
@@ -175,8 +173,8 @@ private:
     std::vector<float> sumX_, sumY_;
     std::vector<ZoneSpan> zoneSpans_; // the scoring bodies'
     // By piece, each on lines of its own: the pieces' threads grow them at
-    // once, and side by side their ends and capacities shared lines that
-    // went back and forth at every check (a fifth of a piece's time).
+    // once, and side by side their ends and capacities would share lines
+    // that go back and forth between the threads at every check.
     struct alignas(64) PieceZones {
         std::vector<ZoneCheck> checks;
     };

@@ -5,7 +5,7 @@
 // The sums are taken in single precision. Their inputs are the physics
 // engine's own floats (its centres of mass times 32 pixels to the metre, its
 // masses), and the force goes back to it as a float, so double precision
-// bought nothing but a slower square root and division; in floats a vector
+// would buy nothing but a slower square root and division; in floats a vector
 // holds twice the lanes and each lane's root and quotient cost less.
 //
 // Each body's sum is taken one term at a time in the sources' order (the

@@ -14,8 +14,8 @@
 //    q * dy are both infinite or NaN, and so is every sum after them. So
 //    finite sums mean every term was one the checked loop adds too.
 // Any other group is summed again the checked way. The checks and their
-// blends took over a quarter of the loop; what is left is mostly the square
-// root and the division, on the one divider.
+// blends are a large share of the checked loop's work; what the short way
+// leaves is mostly the square root and the division, on the one divider.
 
 #include "sim/gravity_kernel.h"
 

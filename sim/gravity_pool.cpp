@@ -61,8 +61,8 @@ void GravityPool::wake() {
         }
     }
     // One worker only: waking a thread costs the waker a system call and a
-    // signal to another core. Waking all seven took the caller 53 us here,
-    // one takes 11 us. The first worker up wakes the rest.
+    // signal to another core, so the caller pays for one wake-up, not for
+    // all of them. The first worker up wakes the rest.
     wake_.notify_one();
 }
 
@@ -106,8 +106,8 @@ void GravityPool::start(std::size_t tasks, const std::function<void(std::size_t)
     // Spinning workers see the round at once, and the first to take it
     // wakes those still asleep. Only when all are asleep does this thread
     // wake one: waking a sleeping thread costs the waker a system call, and
-    // waking all seven cost it 60-90 us at the start of the late update
-    // whenever the advance had been too short for them to get up. The lock
+    // when the advance was too short for the workers to get up, waking them
+    // all would delay the late update by one such call per worker. The lock
     // orders this after any worker's last look before it sleeps.
     bool allAsleep;
     {

@@ -5,8 +5,8 @@
 // sums (the world's GravitySources), never shared between games; its threads
 // start on the first run that needs them and end with the pool.
 //
-// A thread woken from sleep takes a tenth of a millisecond or more to run
-// (here, and worse on a phone), longer than a whole run's work. So the owner
+// A thread woken from sleep can take a tenth of a millisecond or more to run
+// (longer on a phone), longer than a whole run's work. So the owner
 // calls wake() a little ahead of a run it expects: sleeping workers get up and
 // spin, for at most kSpinLimit, waiting for it. (The caller wakes one of them,
 // and that one the rest, so the caller pays for one wake-up, not for all.)

@@ -117,8 +117,8 @@ void GravitySources::rebuild(const core::World& world) {
     for (auto list : kSourceLists) noLists_ = noLists_ && (g.*list).empty();
 
     // First who the sources are, then (with their lines asked for all at
-    // once) what they are: looked up and read one by one, each source
-    // waited for its slot and then its instance, 60-80 ns a source.
+    // once) what they are: looked up and read one by one, each source would
+    // wait for its slot and then for its instance.
     const std::size_t stars = g.planetList.size();
     const std::size_t largeBodies = g.obj3List.size();
     // Every entry of planetList is a live star; the lookup only guards memory.

@@ -69,8 +69,8 @@ public:
     // update's batch was read, which is the case for most steps: a handful
     // of comparisons instead of of()'s checks and pullOn()'s. Otherwise
     // false, and the step goes the long way. (Written into the caller's
-    // `pull`: returned in an optional, its parts were put together on the
-    // stack and read back wider than written, which stalls every step.)
+    // `pull`: returned in an optional, its parts would be put together on
+    // the stack and read back wider than written, a stall at every step.)
     bool standingPull(const HasGravity_PO& body, BodyPull& pull) const;
     // The batch this late update's steps take from, while nothing at all has
     // changed since it was read (the checks of standingPull), else nullptr;

@@ -162,7 +162,7 @@ void HasGravity_PO::onLateUpdateRun(const core::InstanceRun& run) {
     }
 }
 
-// The scoring bodies' steps come one after another, and each waited for
+// The scoring bodies' steps come one after another, and each would wait for
 // its flags' lines (they left the near caches since the last frame): a few
 // bodies ahead, they are asked for now. The late update has asked for the
 // lines of that instance that say where they are.

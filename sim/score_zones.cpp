@@ -166,8 +166,8 @@ void scoreBearing(HasGravity_PO& body, ZoneBearing bearing, std::size_t slot, do
 void scoreBearings(HasGravity_PO& body, std::span<const ZoneCheck> checks, double kindCode) {
     if (checks.empty()) return;
     // The flags have left the near caches since the last frame, and the
-    // checks, taken in turn, waited for each of their lines in turn: asked
-    // for all at once here, the checks took about a third less.
+    // checks, taken in turn, would wait for each of their lines in turn:
+    // they are asked for all at once here.
     const std::vector<std::uint8_t>& flags = body.sectors;
     if (!flags.empty()) {
         for (std::size_t at = 0; at < flags.size(); at += 64) __builtin_prefetch(flags.data() + at, 1);

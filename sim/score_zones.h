@@ -63,8 +63,8 @@ void scoreBearing(HasGravity_PO& body, double degrees, std::size_t slot, double 
 // One check prepared ahead: the slot of the centre's flags (a place in the
 // source lists) and where the bearing from the body to it lies. Small,
 // because the pool's threads write thousands a frame that the calling thread
-// reads: at 16 bytes, moving their lines between cores held up the first
-// steps.
+// reads: the fewer lines they fill, the fewer move between cores before the
+// first steps can read them.
 struct ZoneCheck {
     std::uint32_t slot;
     ZoneBearing bearing;

@@ -1,8 +1,8 @@
 #pragma once
 // When the next of a steady series of events is due, from the times of the
 // last few: the gravity pool's workers set their alarms by it, so that they
-// are up when the frame's gravity run comes rather than a wake-up (50 us to
-// a few hundred here, more on a phone) after being called for it.
+// are up when the frame's gravity run comes rather than a wake-up (tens to
+// hundreds of microseconds, more on a phone) after being called for it.
 //
 // The forecast is the last event plus the shortest of the last kHistory
 // gaps: early rather than late, since an early worker only spins a little
