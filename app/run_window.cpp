@@ -5,6 +5,7 @@
 // iteration per animation frame and nothing here blocks.
 
 #include "app/assets_dir.h"
+#include "app/browser_page.h"
 #include "app/session.h"
 #include "platform/input_script.h"
 #include "platform/sdl/frame_clock.h"
@@ -67,6 +68,7 @@ public:
         if (!clock_.due(now)) return clock_.untilNext(now);
         noteDisplayChange();
         game_.runFrame();
+        noteMenuShown();
         if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
         platform_->present();
         if (game_.ended()) return std::nullopt;
@@ -108,6 +110,14 @@ private:
         if (!screenshotTaken_) std::cerr << "whirligo: cannot save the screenshot " << file.string() << "\n";
     }
 
+    // The page keeps a history entry while the menu is not shown.
+    void noteMenuShown() {
+        const bool menu = game_.scene() == core::SceneId::MainMenu;
+        if (menuShown_ && *menuShown_ == menu) return;
+        menuShown_ = menu;
+        tellPageMenuShown(menu);
+    }
+
     // A replay runs at one display size; say in the record where it changed.
     void noteDisplayChange() {
         const platform::DisplaySize now = platform_->system().displaySize();
@@ -128,6 +138,7 @@ private:
     core::Game game_;
     platform::sdl::FrameClock clock_{core::Game::kFramesPerSecond};
     bool screenshotTaken_ = false;
+    std::optional<bool> menuShown_; // as last told to the page
 };
 
 // The session, or the exit status when it cannot start (the message is on
