@@ -1,5 +1,6 @@
 #include "app/resume_screens.h"
 
+#include <iostream>
 #include <string>
 
 namespace app {
@@ -34,6 +35,7 @@ void frame(platform::sdl::SdlPlatform& window, auto&& draw) {
 ResumeChoice offerToResume(platform::sdl::SdlPlatform& window, const ResumePoint& point) {
     const long seconds = point.frame / 30;
     const std::string played = std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+    std::cerr << "whirligo: a game was left at frame " << point.frame << ": continue it or start a new one\n";
     for (;;) {
         if (!window.pumpEvents()) return ResumeChoice::Closed;
         for (const platform::ScriptEvent& e : window.pointers().takeFrame()) {

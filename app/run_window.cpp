@@ -144,6 +144,7 @@ private:
         if (game_.frame() >= replayUntil_ || game_.ended()) {
             replayUntil_ = 0;
             audio_.muted = haptics_.muted = false;
+            std::cerr << "whirligo: the game is back at frame " << game_.frame() << ", paused; a tap goes on\n";
             awaitingTap_ = true;
             clock_.pause();
             noteMenuShown();
