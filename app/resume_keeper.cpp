@@ -68,6 +68,9 @@ void ResumeKeeper::afterFrame(const core::Game& game) {
 }
 
 void ResumeKeeper::keep(const core::Game& game) {
+#ifdef __EMSCRIPTEN__
+    return; // nothing offers to come back in a browser yet (run_window.cpp)
+#endif
     if (!isGameScene(game.scene()) || game.frame() == keptAt_) return;
     journal_->flush();
     point_.frame = game.frame();

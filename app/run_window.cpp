@@ -205,7 +205,13 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     // values a resume point does not keep).
     Options run = options;
     const std::filesystem::path data = dataFolder(options);
+#ifdef __EMSCRIPTEN__
+    // The offer waits in a loop of its own, which a page cannot: the browser
+    // build does not come back to a game yet.
+    std::optional<ResumePoint> resume;
+#else
     std::optional<ResumePoint> resume = options.sets.empty() ? readResume(data) : std::nullopt;
+#endif
     if (resume) {
         run.displayWidth = resume->displayWidth;
         run.displayHeight = resume->displayHeight;
