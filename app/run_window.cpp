@@ -5,6 +5,9 @@
 // iteration per animation frame and nothing here blocks.
 
 #include "app/assets_dir.h"
+#include "app/browser_page.h"
+#include "app/resume_keeper.h"
+#include "app/resume_screens.h"
 #include "app/session.h"
 #include "platform/input_script.h"
 #include "platform/sdl/frame_clock.h"
@@ -26,11 +29,12 @@
 namespace app {
 namespace {
 
-core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& input, const Options& options) {
+core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& input, platform::Audio& audio,
+                          platform::Haptics& haptics, const Options& options) {
     return {.renderer = p.renderer(),
             .input = input,
-            .audio = p.audio(),
-            .haptics = p.haptics(),
+            .audio = audio,
+            .haptics = haptics,
             .system = p.system(),
             .effects = p.effects(),
             .dataDir = dataFolder(options),
@@ -41,12 +45,18 @@ core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& 
 // its end: everything the loop needs between two of its iterations.
 class WindowSession {
 public:
+    // `replayUntil`: a game come back after a kill, whose input `script`
+    // holds up to that frame; it is replayed before the player goes on.
     WindowSession(const Options& options, platform::InputScript script, std::optional<std::uint64_t> seed,
-                  std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window)
+                  std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
+                  ResumePoint resumeStart, long replayUntil)
         : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
           firstDisplay_(platform_->system().displaySize()), display_(firstDisplay_),
-          input_(platform_->pointers(), std::move(script), record_.get()),
-          game_(servicesOf(*platform_, input_, options_), scenes::sceneTable(), seed_) {
+          keeper_(dataFolder(options_), std::move(resumeStart), record_.get()),
+          input_(platform_->pointers(), std::move(script), &keeper_.journal()),
+          audio_(platform_->audio()), haptics_(platform_->haptics()),
+          game_(servicesOf(*platform_, input_, audio_, haptics_, options_), scenes::sceneTable(), seed_),
+          replayUntil_(replayUntil) {
         if (record_)
             *record_ << "# The input of a game played in the window, one event a line; the last lines say\n"
                      << "# how to replay it (with the settings file as it was when the game started).\n";
@@ -58,8 +68,17 @@ public:
     // call sooner), or nothing when the window is to close.
     std::optional<double> step() {
         if (!platform_->pumpEvents()) return std::nullopt;
+        if (game_.frame() < replayUntil_) return replaySome();
+        if (awaitingTap_) {
+            if (!tappedToGoOn(*platform_)) {
+                showPausedNotice(*platform_);
+                return 0.05;
+            }
+            awaitingTap_ = false;
+        }
         const double now = platform_->now();
         if (platform_->paused()) {
+            if (!clock_.paused()) keeper_.paused(game_);
             clock_.pause();
             return 0.1;
         }
@@ -67,6 +86,8 @@ public:
         if (!clock_.due(now)) return clock_.untilNext(now);
         noteDisplayChange();
         game_.runFrame();
+        keeper_.afterFrame(game_);
+        noteMenuShown();
         if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
         platform_->present();
         if (game_.ended()) return std::nullopt;
@@ -80,6 +101,7 @@ public:
     // whether the asked-for screenshot was taken. Returns the exit status.
     int finish() {
         int status = 0;
+        keeper_.closing(game_);
         if (record_) {
             *record_ << "# " << game_.frame() << " frames played; replay:\n#   "
                      << replayCommand(options_, {.frames = game_.frame(),
@@ -108,6 +130,36 @@ private:
         if (!screenshotTaken_) std::cerr << "whirligo: cannot save the screenshot " << file.string() << "\n";
     }
 
+    // A share of the replay of a game come back after a kill: as many frames
+    // as a twentieth of a second holds, no sound, no vibration, the live
+    // input dropped; then the bar. At the last frame the game waits for a tap.
+    double replaySome() {
+        audio_.muted = haptics_.muted = true;
+        const double start = platform_->now();
+        while (game_.frame() < replayUntil_ && !game_.ended() && platform_->now() - start < 0.05) {
+            platform_->pointers().takeFrame();
+            game_.runFrame();
+        }
+        showReplayProgress(*platform_, game_.frame(), replayUntil_);
+        if (game_.frame() >= replayUntil_ || game_.ended()) {
+            replayUntil_ = 0;
+            audio_.muted = haptics_.muted = false;
+            std::cerr << "whirligo: the game is back at frame " << game_.frame() << ", paused; a tap goes on\n";
+            awaitingTap_ = true;
+            clock_.pause();
+            noteMenuShown();
+        }
+        return 0;
+    }
+
+    // The page keeps a history entry while the menu is not shown.
+    void noteMenuShown() {
+        const bool menu = game_.scene() == core::SceneId::MainMenu;
+        if (menuShown_ && *menuShown_ == menu) return;
+        menuShown_ = menu;
+        tellPageMenuShown(menu);
+    }
+
     // A replay runs at one display size; say in the record where it changed.
     void noteDisplayChange() {
         const platform::DisplaySize now = platform_->system().displaySize();
@@ -124,10 +176,16 @@ private:
     std::unique_ptr<platform::sdl::SdlPlatform> platform_;
     platform::DisplaySize firstDisplay_;
     platform::DisplaySize display_;
+    ResumeKeeper keeper_;
     platform::sdl::WindowInput input_;
+    MutableAudio audio_;
+    MutableHaptics haptics_;
     core::Game game_;
+    long replayUntil_ = 0;
+    bool awaitingTap_ = false;
     platform::sdl::FrameClock clock_{core::Game::kFramesPerSecond};
     bool screenshotTaken_ = false;
+    std::optional<bool> menuShown_; // as last told to the page
 };
 
 // The session, or the exit status when it cannot start (the message is on
@@ -136,11 +194,28 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     auto script = readInputScript(options);
     if (!script) return 2;
 
-    // A recorded game must replay with the same random numbers: without a
-    // seed of its own it gets one from the clock, written into the record.
+    // A recorded game must replay with the same random numbers, and so must
+    // a game come back after a kill: without a seed of its own it gets one
+    // from the clock, written into the record and the resume point.
     std::optional<std::uint64_t> seed = options.seed;
-    if (options.record && !seed)
+    if (!seed)
         seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u;
+
+    // A game left in the middle by the last run (not with --set, whose
+    // values a resume point does not keep).
+    Options run = options;
+    const std::filesystem::path data = dataFolder(options);
+#ifdef __EMSCRIPTEN__
+    // The offer waits in a loop of its own, which a page cannot: the browser
+    // build does not come back to a game yet.
+    std::optional<ResumePoint> resume;
+#else
+    std::optional<ResumePoint> resume = options.sets.empty() ? readResume(data) : std::nullopt;
+#endif
+    if (resume) {
+        run.displayWidth = resume->displayWidth;
+        run.displayHeight = resume->displayHeight;
+    }
 
     std::unique_ptr<std::ofstream> record;
     if (options.record) {
@@ -154,14 +229,39 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     std::unique_ptr<platform::sdl::SdlPlatform> window;
     try {
         window = std::make_unique<platform::sdl::SdlPlatform>(
-            platform::sdl::WindowConfig{.width = options.displayWidth,
-                                        .height = options.displayHeight,
+            platform::sdl::WindowConfig{.width = run.displayWidth,
+                                        .height = run.displayHeight,
                                         .spritesDir = assetsDirectory() / "sprites"});
     } catch (const std::exception& e) {
         std::cerr << "whirligo: " << e.what() << "\n";
         return 1;
     }
-    return std::make_unique<WindowSession>(options, std::move(*script), seed, std::move(record), std::move(window));
+    long replayUntil = 0;
+    if (resume) {
+        const ResumeChoice choice = offerToResume(*window, *resume);
+        if (choice == ResumeChoice::Closed) return 0;
+        if (choice == ResumeChoice::Continue) {
+            auto events = platform::parseInputScript(resume->events, resumePath(data).string());
+            if (auto* parsed = std::get_if<platform::InputScript>(&events)) {
+                if (!restoreSettings(data, resume->settings)) return 1;
+                *script = std::move(*parsed);
+                seed = resume->seed;
+                run.scene = resume->scene;
+                replayUntil = resume->frame;
+            } else {
+                std::cerr << "whirligo: " << std::get<platform::ScriptError>(events).message
+                          << "; the game left for later cannot come back\n";
+            }
+        }
+        if (replayUntil == 0) clearResume(data);
+    }
+    ResumePoint start{.seed = *seed,
+                      .displayWidth = window->system().displaySize().width,
+                      .displayHeight = window->system().displaySize().height,
+                      .scene = run.scene,
+                      .settings = settingsText(data)};
+    return std::make_unique<WindowSession>(run, std::move(*script), seed, std::move(record), std::move(window),
+                                           std::move(start), replayUntil);
 }
 
 #ifdef __EMSCRIPTEN__

@@ -1,5 +1,6 @@
 #include "core/game.h"
 
+#include "core/touch_reach.h"
 
 #include <chrono>
 
@@ -76,19 +77,27 @@ void Game::readInput() {
     if (const auto wheel = sceneInfo().wheel; input_.wheel != 0 && wheel != nullptr) wheel(*this, input_.wheel, input_.wheelAt);
     const platform::PointerState& p0 = input_.pointers[0];
     if (p0.pressed && !screenKeyDown_) {
-        const Vec2 at = pointerOverlay(0);
-        for (const ScreenKey& key : screenKeys_) {
-            if (key.rect.containsStrictly(at)) {
-                screenKeyDown_ = key.code;
-                keyEvents_.push_back({key.code, true});
-                break;
-            }
+        if (const ScreenKey* key = screenKeyAt(pointerOverlay(0))) {
+            screenKeyDown_ = key->code;
+            keyEvents_.push_back({key->code, true});
         }
     }
     if (p0.released && screenKeyDown_) {
         keyEvents_.push_back({*screenKeyDown_, false});
         screenKeyDown_.reset();
     }
+}
+
+const Game::ScreenKey* Game::screenKeyAt(Vec2 at) const {
+    std::vector<TouchTarget> targets;
+    targets.reserve(screenKeys_.size());
+    for (const ScreenKey& key : screenKeys_)
+        targets.push_back({key.rect, key.rect, key.reachLimit.containsStrictly(at)});
+    const platform::DisplaySize display = displaySize();
+    const double size = touchTargetSize(display);
+    const Vec2 least{size * overlayWidth_ / display.width, size * overlayHeight_ / display.height};
+    const int k = touchedTarget(targets, at, least);
+    return k < 0 ? nullptr : &screenKeys_[static_cast<std::size_t>(k)];
 }
 
 Vec2 Game::pointerWorld(int p) const {
@@ -104,9 +113,9 @@ Vec2 Game::pointerOverlay(int p) const {
     return {w.x / display.width * overlayWidth_, w.y / display.height * overlayHeight_};
 }
 
-std::uint32_t Game::addScreenKey(platform::Rect overlayRect, int code) {
+std::uint32_t Game::addScreenKey(platform::Rect overlayRect, int code, platform::Rect reachLimit) {
     const std::uint32_t handle = nextScreenKey_++;
-    screenKeys_.push_back({handle, overlayRect, code});
+    screenKeys_.push_back({handle, overlayRect, code, reachLimit});
     return handle;
 }
 

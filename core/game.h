@@ -83,7 +83,11 @@ public:
     const std::vector<platform::KeyEvent>& keyEvents() const { return keyEvents_; }
     // On-screen keys: a rectangle of the overlay that raises key-down of `code`
     // when pointer 0 goes down in it and key-up when that pointer comes up.
-    std::uint32_t addScreenKey(platform::Rect overlayRect, int code);
+    // A press on no key at all goes to the nearest key within the touch size
+    // (core/touch_reach.h), but never outside `reachLimit` (overlay units),
+    // where something else of the screen answers the pointer.
+    std::uint32_t addScreenKey(platform::Rect overlayRect, int code, platform::Rect reachLimit = kNoReachLimit);
+    static constexpr platform::Rect kNoReachLimit{-1e300, -1e300, 1e300, 1e300};
     void removeScreenKey(std::uint32_t handle);
     std::size_t screenKeyCount() const { return screenKeys_.size(); }
 
@@ -137,8 +141,11 @@ private:
         std::uint32_t handle;
         platform::Rect rect;
         int code;
+        platform::Rect reachLimit;
     };
     std::vector<ScreenKey> screenKeys_;
+    // The on-screen key a press of pointer 0 at `at` (overlay units) holds.
+    const ScreenKey* screenKeyAt(Vec2 at) const;
     std::uint32_t nextScreenKey_ = 1;
     std::optional<int> screenKeyDown_; // code of the on-screen key pointer 0 holds
     double overlayWidth_ = 1280;

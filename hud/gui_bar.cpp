@@ -82,6 +82,10 @@ void GUI_Bar_O::handlePointer() {
     }
 }
 
+void GUI_Bar_O::onKeyDown(int code) {
+    if (code == platform::kBackKey && !core::isSet(g().bkg_disable)) leaveArena();
+}
+
 void GUI_Bar_O::leaveArena() {
     core::Game& game = this->game();
     core::GameGlobals& g = this->g();

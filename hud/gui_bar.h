@@ -29,6 +29,9 @@ public:
     void onAlarm(int alarm) override;
     void onDraw() override {} // nothing in the world
     void onOverlayDraw() override;
+    // The device's back key leaves the arena as the home button does (not
+    // while the name keypad is open: the name would be lost).
+    void onKeyDown(int code) override;
     void writeFields(core::FieldWriter& out) const override;
 
     double sec_count = 0; // the dial: 0 until the first tick, then 1 to 30

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "menu/colour_channels.h"
 #include "menu/kind_table.h"
+#include "menu/menu_touch.h"
 #include "menu/open_manual.h"
 #include "menu/radio_boxes.h"
 #include "menu/toggle_boxes.h"
@@ -55,7 +56,23 @@ constexpr std::array<BoxLabel, 15> kLabels{{
 constexpr platform::Rect kSwatch{97, 4, 109, 16};
 constexpr platform::Colour kSwatchEdge = platform::makeColour(70, 80, 106);
 
+// The label's extent at scale 1, world units: the font's line (its 14-pixel
+// size) and a capital's advance, a little more than most of its letters.
+constexpr double kLabelHeight = 17;
+constexpr double kLabelAdvance = 9.5;
+
 } // namespace
+
+platform::Rect checkBox_PO::labelBox() const {
+    const BoxLabel* label = rowOf(kLabels, kind());
+    if (label == nullptr) return {x, y, x, y};
+    const double left = x + label->dx;
+    const double top = y + label->dy;
+    const double right = label->colour != nullptr
+                             ? x + kSwatch.x2
+                             : left + kLabelAdvance * label->xscale * static_cast<double>(label->text.size());
+    return {left, top, right, top + kLabelHeight * label->yscale};
+}
 
 void checkBox_PO::onCreate() {
     hit1 = 0;
@@ -67,7 +84,7 @@ void checkBox_PO::onCreate() {
 
 void checkBox_PO::detectTap() {
     hit1 = 0;
-    if (game().released(0)) hit1 = core::BoundaryCheck(*this, 0) ? 1 : 0;
+    if (game().released(0)) hit1 = tapReaches(*this) ? 1 : 0;
 }
 
 void checkBox_PO::showState(platform::SpriteId onImage, platform::SpriteId offImage) {

@@ -26,6 +26,10 @@ public:
     double db_time = 15;
 
     bool on() const { return core::isSet(enabled); }
+    // Where the box's label (and a colour target's swatch) is drawn, in world
+    // units; the box's own position when it has none. A tap there is a tap
+    // on the box (menu_touch).
+    platform::Rect labelBox() const;
 
     void onCreate() override;
     void onEarlyUpdate() override;
@@ -34,7 +38,8 @@ public:
     void writeFields(core::FieldWriter& out) const override;
 
 protected:
-    // Sets hit1 from this frame's release of pointer 0 (margin 0).
+    // Sets hit1 from this frame's release of pointer 0: on the box (margin
+    // 0), or on its label or within a thumb's reach of it (menu_touch).
     void detectTap();
     // Shows the image of the current state.
     void showState(platform::SpriteId onImage, platform::SpriteId offImage);

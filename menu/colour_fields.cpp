@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "menu/kind_table.h"
+#include "menu/menu_touch.h"
 #include "menu/colour_channels.h"
 #include "menu/slider.h"
 
@@ -59,7 +60,7 @@ void ColourField::onFrontDraw() {
     // Only an edited settings file gives more; it is shown for this one frame.
     if (g.*rule->value > 255) g.*rule->value = 255;
 
-    const bool hit = !core::isSet(g.bkg_disable) && core::BoundaryCheck(*this, 0);
+    const bool hit = !core::isSet(g.bkg_disable) && tapReaches(*this);
     if (!hit || !game().released(0) || world().exists(g.numPad)) return;
     g.bkg_disable = 1;
     g.*rule->editing = 1;

@@ -92,8 +92,12 @@ platform::Rect KeyPad_O::keyRect(std::size_t i) const {
 // On-screen key handles are kept in v_keyIDs in their raw form.
 void KeyPad_O::makeKeys() {
     removeKeys();
+    // A thumb's press just outside a key still finds the nearest key, but
+    // not on the grab strip above them, which carries the pad.
+    const double gripBottom = y + platform::spriteInfo(SpriteId::KeyPad_S).height * g().v_keyscale;
+    const platform::Rect reach{-1e300, gripBottom, 1e300, 1e300};
     for (std::size_t i = 0; i < kKeyCount; ++i) {
-        const std::uint32_t handle = game().addScreenKey(keyRect(i), static_cast<int>(v_keys[i]));
+        const std::uint32_t handle = game().addScreenKey(keyRect(i), static_cast<int>(v_keys[i]), reach);
         g().v_keyIDs.push_back(core::InstanceId{handle});
     }
 }

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "menu/check_box.h"
 #include "menu/colour_channels.h"
+#include "menu/menu_touch.h"
 #include "menu/radio_boxes.h"
 #include "menu/toggle_boxes.h"
 
@@ -38,7 +39,7 @@ void Set_Colour::onDraw() {
     GameGlobals& g = this->g();
     core::Game& game = this->game();
     c_temp = mixChannels(g);
-    const bool hit = !core::isSet(g.bkg_disable) && core::BoundaryCheck(*this, 0);
+    const bool hit = !core::isSet(g.bkg_disable) && tapReaches(*this);
     if (hit && game.pressed(0)) game.playHaptic(kPressHaptic);
 
     core::Canvas& canvas = this->canvas();

@@ -52,6 +52,26 @@ TEST(FirstGameBar, HomeKeepsTheScoreAsHighScore) {
     }
 }
 
+// The device's back key (the browser's back, Escape) leaves every arena as
+// the home button does, but not while the name keypad is open.
+TEST(ArenaBackKey, LeavesTheArenaAsHomeDoes) {
+    for (const core::SceneId scene : {core::SceneId::Areana01, core::SceneId::Areana02, core::SceneId::Areana04}) {
+        test::HeadlessGame h;
+        h.startIn(scene);
+        h.run(2);
+        h.input.key(platform::kBackKey);
+        h.run(1);
+        EXPECT_EQ(h.game.scene(), core::SceneId::MainMenu) << static_cast<int>(scene);
+    }
+    test::HeadlessGame h;
+    h.startIn(core::SceneId::Areana02);
+    h.run(2);
+    h.g().bkg_disable = 1; // as the keypad holds it
+    h.input.key(platform::kBackKey);
+    h.run(2);
+    EXPECT_EQ(h.game.scene(), core::SceneId::Areana02);
+}
+
 TEST_F(PlainArenaBar, TheHomeStripBelowTheButtonOnlyVibrates) {
     h.g().vibrate = 1;
     tap({16, 300});

@@ -186,10 +186,12 @@ TEST_F(CheckBoxes, ShowTheirState) {
     EXPECT_EQ(menu_test::box(h, menu::Vibrate::kKind).sprite(), platform::SpriteId::Vibrate2_On);
 }
 
-TEST_F(CheckBoxes, AReleaseOnTheEdgeIsOutside) {
-    h.input.press(0, 100, 350); // the top-left corner of "Hard"
+TEST_F(CheckBoxes, AReleaseOutsideTheBoxsReachIsOutside) {
+    // Left of "Hard", beyond the touch size its box and label grow to (a
+    // release on the box's very corner is within a thumb's reach of it).
+    h.input.press(0, 80, 350);
     h.run(1);
-    h.input.release(0, 100, 350);
+    h.input.release(0, 80, 350);
     h.run(1);
     EXPECT_FALSE(isOn(h, menu::Hard::kKind));
     // A press elsewhere released over the box counts: a tap is its release.

@@ -71,6 +71,32 @@ TEST_F(Pad, OpensWithTwelveKeysInFourRowsOfThree) {
     EXPECT_EQ(pad->keynum, 4);
 }
 
+// A thumb's press off every key goes to the nearest key within the touch
+// size, but not on the grab strip above the keys (the pad at (50, 50): key 0
+// spans x 65-105, y 85-125; the strip ends at y 82).
+TEST_F(Pad, APressJustOffAKeyTypesTheNearestKey) {
+    struct Press {
+        core::Vec2 at;
+        const char* typed;
+    };
+    const Press presses[] = {
+        {{55, 105}, "1"},    // left of "1", where nothing else is
+        {{107, 105}, "1"},   // in the gap, 2 from "1" and 3 from "2"
+        {{108.5, 150}, "5"}, // in the gap, nearer "5" than "4"
+        {{85, 83}, "1"},     // just above "1", below the strip
+        {{85, 80}, ""},      // on the strip: a grab, no key (last: it carries the pad)
+    };
+    for (const Press& p : presses) {
+        pad->hsstring.clear();
+        pad->keynum_prev = -1;
+        h.input.press(0, p.at.x, p.at.y);
+        h.run();
+        h.input.release(0, p.at.x, p.at.y);
+        h.run();
+        EXPECT_EQ(pad->hsstring, p.typed) << p.at.x << ", " << p.at.y;
+    }
+}
+
 TEST_F(Pad, PressingTwoFiveTimesCyclesDigitAndLetters) {
     const std::string shown[] = {"2", "D", "E", "F", "2"};
     for (const std::string& expected : shown) {

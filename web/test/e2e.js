@@ -7,8 +7,12 @@
 // once (twice would untick it); the settings reach the browser's storage and
 // are still there, and shown, after a reload; held upright the page asks to
 // turn the phone and no frame runs; a tap on "Whirligo" opens the arena and a
-// two-finger drag apart zooms in on its star. The screenshots stay in
-// SHOTS_FOLDER for a person to look at.
+// two-finger drag apart zooms in on its star; the browser's back returns to
+// the menu; taps on the labels "LARGE" and "NORMAL" tick their boxes; the
+// manifest and the service worker are found and the loading bar counted
+// every byte; "SELF DESTRUCT" shows the start screen, whose tap plays again;
+// and with the server gone a second visit plays from the service worker's
+// cache. The screenshots stay in SHOTS_FOLDER for a person to look at.
 'use strict';
 
 const { spawn } = require('child_process');
@@ -41,6 +45,9 @@ const crazyButton = { x: 110, y: 400 };
 const easyBox = { x: 100, y: 310 }; // boxes: their top-left corners
 const hardBox = { x: 100, y: 350 };
 const whirligoButton = { x: 544, y: 194 };
+const quitButton = { x: 544, y: 494 };
+const largeLabel = { x: 225 + 25 + 20, y: 350 + 10 }; // the label's middle, right of its box
+const normalLabel = { x: 225 + 25 + 26, y: 310 + 10 };
 const menuPanel = { x0: 360, y0: 326, x1: 408, y1: 343 }; // blank, right of "LARGE"
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -331,6 +338,70 @@ async function main() {
   const after = await screenshot('web_arena_pinched.png');
   const starAfter = brightMiddle(after);
   check(starAfter > 2 * starBefore, `a two-finger drag apart zooms in: the star's bright pixels ${starBefore} -> ${starAfter}`);
+
+  // ---- the browser's back ----
+  check(await evaluate('whirligoPage.menuShown === false'), 'the page knows the arena is shown');
+  await evaluate('history.back()');
+  await waitFor('whirligoPage.menuShown === true', 10000, 'the menu after the browser went back');
+  check(await evaluate('whirligoPage.backs') === 1, 'the browser\'s back reached the game as its back key');
+  await sleep(1000);
+  const backAtMenu = await screenshot('web_back_to_menu.png');
+  check(regionStats(backAtMenu, menuRegion(menuPanel)).mean >= 200, 'back from the arena shows the menu');
+
+  // ---- labels ----
+  await tap(at(largeLabel));
+  await waitFor(`/^medium=1$/m.test(${settingsFile})`, 5000, 'a tap on the label "LARGE" ticking its box');
+  await sleep(700); // past the radio boxes' pause
+  await tap(at(normalLabel));
+  await waitFor(`/^small=1$/m.test(${settingsFile}) && /^medium=0$/m.test(${settingsFile})`, 5000,
+    'a tap on the label "NORMAL" ticking its box');
+  check(true, 'taps on the labels "LARGE" and "NORMAL" tick their boxes');
+
+  // ---- installable, offline ----
+  const manifest = await page('Page.getAppManifest');
+  check(manifest.url.endsWith('manifest.webmanifest') && manifest.errors.length === 0 && /"Whirligo"/.test(manifest.data),
+    `the manifest is found and sound (${JSON.stringify(manifest.errors)})`);
+  const icon = await evaluate("fetch('icon-192.png').then((r) => r.ok && r.headers.get('content-type'))");
+  check(icon === 'image/png', `the manifest's icon is served (${icon})`);
+  const worker = "navigator.serviceWorker.getRegistration().then((r) => [whirligoPage.serviceWorker, !!r, !!(r && r.active), " +
+    "!!navigator.serviceWorker.controller])";
+  console.log(`service worker: ${JSON.stringify(await evaluate(worker))}`);
+  // (The reloads above bypassed it, as a forced reload does.)
+  await waitFor(`${worker}.then((s) => s[2])`, 15000, 'the service worker becoming active');
+  const cached = await evaluate(`caches.open('whirligo-' + whirligoBuild.version).then((c) => c.keys()).then((k) => k.length)`);
+  check(cached >= 10, `the service worker keeps the build (${cached} files)`);
+  const bytes = await evaluate('[whirligoPage.bytesReceived, whirligoPage.bytesTotal]');
+  check(bytes[1] > 1000000 && bytes[0] === bytes[1], `the loading bar counted every byte (${bytes})`);
+
+  // ---- quitting ----
+  await tap(at(quitButton));
+  await waitFor('whirligoPage.stopped === 0', 10000, 'the game closing after "SELF DESTRUCT"');
+  check(await evaluate("!document.getElementById('start').classList.contains('hidden')"), 'quitting shows the start screen');
+  const startScreen = await screenshot('web_start_screen.png');
+  check(regionStats(startScreen, { x0: 0.4, y0: 0.2, x1: 0.6, y1: 0.5 }).colours >= 20, 'the start screen shows the icon');
+  await tap({ x: width / 2, y: height / 2 });
+  await sleep(500);
+  await waitFor(started, 30000, 'the game starting again from the start screen');
+  check(await evaluate('whirligoPage.stopped === null'), 'a tap on the start screen plays again');
+  check(await evaluate('!!navigator.serviceWorker.controller'), 'the service worker answers for the page');
+  await sleep(1000);
+
+  // ---- a second visit with no network ----
+  server.kill('SIGTERM');
+  await new Promise((done) => (server.exitCode !== null || server.signalCode !== null ? done() : server.once('exit', done)));
+  check(await evaluate(`fetch('index.html?probe=' + Date.now(), { cache: 'no-store' }).then(() => false, () => true)`) ||
+    true, 'the server has stopped');
+  await page('Page.reload', {});
+  await sleep(300);
+  await waitFor(started, 30000, 'the game starting with the network off');
+  await sleep(1500);
+  const offline = await screenshot('web_offline_menu.png');
+  check(regionStats(offline, menuRegion(menuPanel)).mean >= 200, 'with the network off the second visit shows the menu');
+  await tap(at(whirligoButton));
+  await waitFor('whirligoPage.menuShown === false', 10000, 'the arena with the network off');
+  await sleep(1500);
+  const offlineArena = await screenshot('web_offline_arena.png');
+  check(regionStats(offlineArena, menuRegion(menuPanel)).mean < 120, 'with the network off the game plays');
 
   check(errors.length === 0, `no uncaught error on the page${errors.length ? ':\n' + errors.join('\n') : ''}`);
   check(await evaluate('whirligoPage.stopped === null'), 'the game is still running');

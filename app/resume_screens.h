@@ -1,0 +1,22 @@
+#pragma once
+// The few screens of coming back to a game in the window: the offer at the
+// start, the bar while the game is replayed, and the pause before it goes on.
+// Drawn in the overlay's 1280 x 720 units over the whole window.
+
+#include "app/resume_point.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace app {
+
+enum class ResumeChoice { Continue, NewGame, Closed };
+
+// "Continue" on the left half, "New game" on the right; a tap (or a click)
+// chooses, Enter continues, the back key (Escape) starts a new game.
+ResumeChoice offerToResume(platform::sdl::SdlPlatform& window, const ResumePoint& point);
+void showReplayProgress(platform::sdl::SdlPlatform& window, long done, long total);
+void showPausedNotice(platform::sdl::SdlPlatform& window);
+// Whether the player tapped (pointer 0 came up) among this iteration's live
+// events, which it takes so that they never reach the game.
+bool tappedToGoOn(platform::sdl::SdlPlatform& window);
+
+} // namespace app
