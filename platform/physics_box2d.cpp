@@ -78,6 +78,7 @@
 // thousands of bodies).
 
 #include "platform/physics.h"
+#include "platform/physics_step.h"
 
 #include <box2d/box2d.h>
 
@@ -91,6 +92,9 @@
 
 namespace platform {
 namespace {
+
+// The longest move of one update, as the step stated for prediction has it.
+static_assert(b2_maxTranslation == kMaxUpdateTranslationMetres);
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerDegree = kPi / 180.0;
