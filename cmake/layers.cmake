@@ -41,11 +41,3 @@ function(whirligo_layer)
   add_dependencies(${target} ${target}_layer_check)
   set_property(GLOBAL APPEND PROPERTY WHIRLIGO_LAYERS "${L_NAME}|${L_FOLDER}|${L_INCLUDES}|${L_FORBID}")
 endfunction()
-
-# Warnings per target; WHIRLIGO_WERROR turns them into errors (CI sets it).
-function(whirligo_warnings target)
-  # GCC 12 counts members left out of a designated initializer as "missing";
-  # leaving them to their default member initialisers is the point of them.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
-                         $<$<BOOL:${WHIRLIGO_WERROR}>:-Werror>)
-endfunction()
