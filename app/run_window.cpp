@@ -60,7 +60,7 @@ public:
         if (record_)
             *record_ << "# The input of a game played in the window, one event a line; the last lines say\n"
                      << "# how to replay it (with the settings file as it was when the game started).\n";
-        startGame(game_, options_);
+        assembly::startGame(game_, gameStart(options_));
     }
 
     // One iteration: the events, then a game frame if one is due. Returns

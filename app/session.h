@@ -3,6 +3,7 @@
 // line asks (the scene to enter, the globals to set) and writing its dump.
 
 #include "app/options.h"
+#include "assembly/game_start.h"
 #include "core/game.h"
 #include "platform/input_script.h"
 
@@ -10,8 +11,8 @@
 
 namespace app {
 
-// Starts the game at the main menu and arranges for --scene and --set.
-void startGame(core::Game& game, const Options& options);
+// What --scene and --set ask of the game's start (see assembly::startGame).
+assembly::GameStart gameStart(const Options& options);
 
 // The script of --input (empty without one), or nothing when it cannot be
 // read or parsed (the message naming the line is on stderr).

@@ -1,11 +1,9 @@
 #pragma once
-// A Game on backends that cost nothing: drawing commands are dropped, no input
-// arrives, sounds and effects are recorded by the headless backends. What the
-// benchmark times is then the game's own work.
+// The headless game on a renderer that costs nothing: drawing commands are
+// counted and dropped; sounds and effects are recorded by the headless
+// backends. What the benchmark times is then the game's own work.
 
-#include "core/game.h"
-#include "platform/headless/recording.h"
-#include "scenes/scene_table.h"
+#include "assembly/headless_game.h"
 
 #include <filesystem>
 
@@ -30,30 +28,17 @@ public:
     long commands = 0;
 };
 
-class NoInput final : public platform::InputSource {
-public:
-    platform::InputFrame next(long) override { return {}; }
+// Made before the game that draws on it.
+struct NullDrawing {
+    NullRenderer nullRenderer;
 };
 
-struct BenchGame {
-    explicit BenchGame(const std::filesystem::path& dataDir)
-        : game({.renderer = renderer,
-                .input = input,
-                .audio = audio,
-                .haptics = haptics,
-                .system = system,
-                .effects = effects,
-                .dataDir = dataDir,
-                .assetsDir = {}},
-               scenes::sceneTable(), 1) {}
-
-    NullRenderer renderer;
-    NoInput input;
-    platform::headless::RecordingAudio audio;
-    platform::headless::RecordingHaptics haptics;
-    platform::headless::HeadlessSystem system;
-    platform::headless::RecordingEffects effects;
-    core::Game game;
+// Seed 1, a 1280x720 display, the input of `script` (none by default).
+struct BenchGame : NullDrawing, assembly::HeadlessGame {
+    explicit BenchGame(const std::filesystem::path& dataDir, platform::InputScript script = {},
+                       const std::filesystem::path& assetsDir = {})
+        : assembly::HeadlessGame({.dataDir = dataDir, .assetsDir = assetsDir, .script = std::move(script)},
+                                 {.renderer = &nullRenderer}) {}
 };
 
 } // namespace bench

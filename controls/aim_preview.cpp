@@ -3,6 +3,8 @@
 #include "controls/launch.h"
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/gravity_law.h"
+#include "platform/physics_step.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +15,6 @@ namespace {
 
 // Four seconds ahead, at 30 frames a second: most of a close orbit.
 constexpr int kPreviewFrames = 120;
-// The engine moves a body at most 2 metres in one update (32 px/m).
-constexpr double kMaxUpdateTranslation = 64;
 // How near a path may come to a source, as a share of its sprite's side: a
 // star's disc is 50 of its 160-pixel sprite (its radius), a body's a little
 // less than its own.
@@ -30,36 +30,19 @@ constexpr platform::Colour kFar = platform::makeColour(50, 90, 140);
 constexpr double kLinePixels = 2;
 constexpr double kMarkPixels = 4;
 
+// The acceleration toward the sources, in metres per second squared (the
+// law's force on a unit mass); `reached` when `at` is within one's reach.
 Vec2 pull(Vec2 at, std::span<const GravitySource> sources, double g, bool& reached) {
     Vec2 acceleration;
     for (const GravitySource& s : sources) {
-        const double dx = s.at.x - at.x;
-        const double dy = s.at.y - at.y;
-        const double d2 = dx * dx + dy * dy;
-        if (d2 <= s.radius * s.radius || !(d2 > 0)) {
+        const core::PullTerm<double> term = core::pullTerm(s.at.x - at.x, s.at.y - at.y, g, s.mass);
+        if (term.d <= s.radius || !(term.d > 0)) {
             reached = true;
             return {};
         }
-        // G M / d^2 toward the source: the force G m M / d^2 (d in pixels)
-        // over the mass m, in metres per second squared.
-        const double a = g * s.mass / d2;
-        const double d = std::sqrt(d2);
-        acceleration = acceleration + Vec2{dx / d, dy / d} * a;
+        if (term.pulls) acceleration = acceleration + (s.at - at) * term.q;
     }
     return acceleration;
-}
-
-// One advance's updates, drifting only.
-Vec2 drift(Vec2 at, Vec2& velocity, const PreviewStep& step) {
-    const int n = std::max(step.updatesPerFrame, 1);
-    const double h = step.frameSeconds / n;
-    for (int i = 0; i < n; ++i) {
-        velocity = velocity * (1 / (1 + h * step.linearDamping));
-        const double travel = std::hypot(velocity.x, velocity.y) * h;
-        if (travel > kMaxUpdateTranslation) velocity = velocity * (kMaxUpdateTranslation / travel);
-        at = at + velocity * h;
-    }
-    return at;
 }
 
 } // namespace
@@ -70,15 +53,16 @@ std::vector<Vec2> predictLaunchPath(Vec2 start, Vec2 push, double mass, std::spa
     if (!(mass > 0) || frames <= 0) return path;
     path.reserve(static_cast<std::size_t>(frames));
     Vec2 at = start;
-    Vec2 velocity = push * (step.frameSeconds * step.pixelsPerMetre / mass);
+    const platform::AdvanceStep& advance = step.advance;
+    Vec2 velocity = platform::impulseVelocity(push, mass, advance.frameSeconds, advance.pixelsPerMetre);
     for (int f = 0; f < frames; ++f) {
-        at = drift(at, velocity, step);
+        at = platform::driftThroughAdvance(at, velocity, advance);
         if (!std::isfinite(at.x) || !std::isfinite(at.y)) break;
         path.push_back(at);
         bool reached = false;
         const Vec2 a = pull(at, sources, step.gravityConstant, reached);
         if (reached) break;
-        velocity = velocity + a * (step.frameSeconds * step.pixelsPerMetre);
+        velocity = velocity + platform::impulseVelocity(a, 1, advance.frameSeconds, advance.pixelsPerMetre);
     }
     return path;
 }
@@ -114,11 +98,11 @@ void drawAimPreview(core::Instance& drawer) {
     const core::SceneInfo& scene = game.sceneInfo();
     if (!scene.physics) return;
     const PreviewStep step{
-        .frameSeconds = 1.0 / core::Game::kFramesPerSecond,
-        .updatesPerFrame = scene.physics->updatesPerSecond / std::max(scene.physics->framesPerSecond, 1),
-        .linearDamping = launch->selected == kCometCode ? kCometDamping : 0,
-        .gravityConstant = g.G_Const,
-        .pixelsPerMetre = scene.physics->pixelsPerMetre};
+        .advance = {.frameSeconds = 1.0 / core::Game::kFramesPerSecond,
+                    .updatesPerFrame = scene.physics->updatesPerSecond / std::max(scene.physics->framesPerSecond, 1),
+                    .linearDamping = launch->selected == kCometCode ? kCometDamping : 0,
+                    .pixelsPerMetre = scene.physics->pixelsPerMetre},
+        .gravityConstant = g.G_Const};
     const std::vector<GravitySource> sources = gravitySnapshot(game.world());
     const std::vector<Vec2> path =
         predictLaunchPath(launch->at, launch->force, launch->mass, sources, step, kPreviewFrames);

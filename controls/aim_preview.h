@@ -2,18 +2,15 @@
 // The aim preview: while a launch is being dragged, the path that the body
 // would take if the finger were lifted now, for the next few seconds.
 //
-// It is computed from the same push as the launch and the same gravity law
-// and step as the game, over a snapshot of the gravity sources taken in the
-// drawing phase: the sources stand still in the prediction, and nothing of
-// the game's state or its random numbers is read for writing or drawn from.
-//
-// The step is the one the physics adapter takes: a frame's summed force is
-// handed over as one impulse at the start of the next advance (velocity +=
-// force / mass x frame time), and the advance's updates then only drift
-// (position += velocity x update time, with the body's linear damping and the
-// engine's cap on one update's translation). A launch is pushed in the frame
-// of its release; its first pull is measured after that frame's advance.
+// It is computed from the same push as the launch, the game's gravity law
+// (core/gravity_law.h) and the physics adapter's step
+// (platform/physics_step.h), over a snapshot of the gravity sources taken
+// in the drawing phase: the sources stand still in the prediction, and
+// nothing of the game's state or its random numbers is read for writing or
+// drawn from. A launch is pushed in the frame of its release; its first pull
+// is measured after that frame's advance.
 
+#include "platform/physics_step.h"
 #include "platform/types.h"
 
 #include <span>
@@ -36,14 +33,10 @@ struct GravitySource {
     double radius = 0;
 };
 
+// The adapter's step (platform/physics_step.h) and the law's constant.
 struct PreviewStep {
-    double frameSeconds = 1.0 / 30;
-    int updatesPerFrame = 1;  // the scene's physics updates per game frame
-    double linearDamping = 0; // per second, as the engine applies it
+    platform::AdvanceStep advance;
     double gravityConstant = 0.06673;
-    // Forces are the engine's (newtons on its kilograms), so force / mass is
-    // in metres per second squared: this many pixels to the metre.
-    double pixelsPerMetre = 32;
 };
 
 // The launched body's centre after each of `frames` frames, from `start`

@@ -12,7 +12,6 @@
 #include "bench/heavy_state.h"
 #include "core/game.h"
 #include "platform/input_script.h"
-#include "scenes/scene_table.h"
 #include "sim/has_gravity.h"
 
 #include <malloc.h>
@@ -74,28 +73,6 @@ platform::InputScript playScript(long frames, unsigned seed) {
     return script;
 }
 
-struct SoakGame {
-    explicit SoakGame(const std::filesystem::path& dataDir, long frames)
-        : input(playScript(frames, 11)),
-          game({.renderer = renderer,
-                .input = input,
-                .audio = audio,
-                .haptics = haptics,
-                .system = system,
-                .effects = effects,
-                .dataDir = dataDir,
-                .assetsDir = WHIRLIGO_ASSETS_DIR},
-               scenes::sceneTable(), 1) {}
-
-    bench::NullRenderer renderer;
-    platform::ScriptInput input;
-    platform::headless::RecordingAudio audio;
-    platform::headless::RecordingHaptics haptics;
-    platform::headless::HeadlessSystem system{{1280, 720}};
-    platform::headless::RecordingEffects effects;
-    core::Game game;
-};
-
 void report(const char* what, core::Game& game, long frame) {
     std::size_t registered = 0;
     for (const core::GlobalList& list : core::globalLists()) registered += (game.globals().*list.member).size();
@@ -109,8 +86,7 @@ void report(const char* what, core::Game& game, long frame) {
     std::fflush(stdout);
 }
 
-void soak(const char* name, SoakGame& s, long frames, bool backToTheGame) {
-    core::Game& game = s.game;
+void soak(const char* name, core::Game& game, long frames, bool backToTheGame) {
     report(name, game, game.frame());
     for (long f = 1; f <= frames && !game.ended(); ++f) {
         // A game that ended went back to the menu: start the next, as its button would.
@@ -133,17 +109,17 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
 
     {
-        SoakGame first(data / "first", frames);
+        bench::BenchGame first(data / "first", playScript(frames, 11), WHIRLIGO_ASSETS_DIR);
         std::filesystem::create_directories(data / "first");
         first.game.start();
         first.game.globals().room_select = 2; // the menu's first early update enters the first game
-        soak("first game", first, frames, true);
+        soak("first game", first.game, frames, true);
     }
     {
-        SoakGame sandbox(data / "sandbox", frames);
+        bench::BenchGame sandbox(data / "sandbox", playScript(frames, 11), WHIRLIGO_ASSETS_DIR);
         std::filesystem::create_directories(data / "sandbox");
         bench::buildHeavyState(sandbox.game, {});
-        soak("sandbox", sandbox, frames, false);
+        soak("sandbox", sandbox.game, frames, false);
     }
     std::filesystem::remove_all(data);
     return 0;

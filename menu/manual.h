@@ -38,7 +38,6 @@ public:
 
     const std::string& text() const { return text_; }
     bool manualRead() const { return manualRead_; }
-    const std::string& privacyUrl() const { return privacyUrl_; }
 
 private:
     void drawPage();

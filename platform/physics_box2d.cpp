@@ -77,6 +77,7 @@
 // without its walk over every body in every update.
 
 #include "platform/physics.h"
+#include "platform/physics_step.h"
 
 #include <box2d/box2d.h>
 
@@ -90,6 +91,9 @@
 
 namespace platform {
 namespace {
+
+// The longest move of one update, as the step stated for prediction has it.
+static_assert(b2_maxTranslation == kMaxUpdateTranslationMetres);
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerDegree = kPi / 180.0;

@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/gravity_law.h"
 #include "sim/gravity_sources.h"
 #include "sim/has_gravity.h"
 #include "sim/score_zones.h"
@@ -13,12 +14,9 @@ namespace sim {
 
 std::array<double, 2> GravityAB(double mass1, double x1, double y1, const core::Instance& source) {
     const core::Vec2 c2 = source.centreOfMass();
-    const double m2 = source.mass();
-    const double d = core::pointDistance(x1, y1, c2.x, c2.y);
-    const double d2 = d * d;
-    if (!(d2 > 0)) return {0, 0};
-    const double force = source.g().G_Const * mass1 * m2 / d2;
-    if (!std::isfinite(force)) return {0, 0};
+    const core::PullTerm<double> term = core::pullTerm(c2.x - x1, c2.y - y1, source.g().G_Const * mass1, source.mass());
+    const double force = term.q * term.d;
+    if (!term.pulls || !std::isfinite(force)) return {0, 0};
     return {force, core::degToRad(core::pointDirection(x1, y1, c2.x, c2.y))};
 }
 

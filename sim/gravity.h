@@ -18,7 +18,8 @@ namespace sim {
 class HasGravity_PO;
 
 // The pull of `source` on a body of `mass1` whose centre of mass is at
-// (x1, y1): {F, theta}, F = G_Const * mass1 * m2 / d^2 and theta the direction
+// (x1, y1), in the polar form of the rules: {F, theta}, F = G_Const * mass1
+// * m2 / d^2 as the law gives it (core/gravity_law.h) and theta the direction
 // from the body to the source in radians (counter-clockwise on the screen).
 // In screen axes the force is (F cos theta, -F sin theta).
 //

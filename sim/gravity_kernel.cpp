@@ -1,7 +1,7 @@
 #include "sim/gravity_kernel.h"
 
-#include <cfloat>
-#include <cmath>
+#include "core/gravity_law.h"
+
 #include <initializer_list>
 
 namespace sim {
@@ -56,8 +56,8 @@ void markSlots(std::span<const std::uint32_t> slots, std::vector<std::uint64_t>&
 
 namespace detail {
 
-// One term at a time, in order. The vector kernels do exactly these
-// operations, in this order, in each lane.
+// The law (core/gravity_law.h) one term at a time, in order. The vector
+// kernels do exactly these operations, in this order, in each lane.
 void sumPullsPortable(const SourceArrays& s, const BodyBatch& b, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         const float bx = b.x[i];
@@ -69,12 +69,10 @@ void sumPullsPortable(const SourceArrays& s, const BodyBatch& b, std::size_t fro
         for (std::size_t j = 0; j < s.count; ++j) {
             const float dx = s.x[j] - bx;
             const float dy = s.y[j] - by;
-            const float d2 = dx * dx + dy * dy;
-            const float d = std::sqrt(d2);
-            const float q = gm1 * s.m[j] / (d2 * d);
-            if (s.slot[j] != self && d2 > 0 && std::fabs(q) <= FLT_MAX) {
-                fx = fx + q * dx;
-                fy = fy + q * dy;
+            const core::PullTerm<float> term = core::pullTerm(dx, dy, gm1, s.m[j]);
+            if (s.slot[j] != self && term.pulls) {
+                fx = fx + term.q * dx;
+                fy = fy + term.q * dy;
             }
         }
         b.fx[i] = fx;

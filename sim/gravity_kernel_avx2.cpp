@@ -1,8 +1,8 @@
 // The AVX2 gravity kernel: eight bodies at once, one per lane, each lane
 // summing its sources in order with the very operations of the portable loop
-// (gravity_kernel.cpp), so that both give the same bits. Built with -mavx2
-// and -ffp-contract=off (CMakeLists.txt): no fused multiply-add may replace a
-// multiply and an add. Only called where the machine has AVX2.
+// (gravity_kernel.cpp, the law of core/gravity_law.h), so that both give the
+// same bits. Built with -mavx2 and -ffp-contract=off (CMakeLists.txt): no
+// fused multiply-add may replace a multiply and an add. Only called where the machine has AVX2.
 //
 // Most groups of eight take the short way: every term is added, with no
 // test. That gives the checked loop's bits whenever

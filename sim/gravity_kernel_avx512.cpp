@@ -1,8 +1,8 @@
 // The AVX-512 gravity kernel: sixteen bodies at once, one per lane, each lane
 // summing its sources in order with the very operations of the portable loop
-// (gravity_kernel.cpp), so that all kernels give the same bits. Built with
-// -mavx512f and -ffp-contract=off (CMakeLists.txt). Only called where the
-// machine has AVX-512F.
+// (gravity_kernel.cpp, the law of core/gravity_law.h), so that all kernels
+// give the same bits. Built with -mavx512f and -ffp-contract=off
+// (CMakeLists.txt). Only called where the machine has AVX-512F.
 
 #include "sim/gravity_kernel.h"
 

@@ -1,8 +1,8 @@
 // The WebAssembly SIMD gravity kernel, for the browser build: four bodies at
 // once, one per lane, each lane summing its sources in order with the very
-// operations of the portable loop (gravity_kernel.cpp); WebAssembly's vector
-// +, -, *, / and square root are IEEE's, correctly rounded, so it gives the
-// same bits. Built with -msimd128 (CMakeLists.txt); with no fused
+// operations of the portable loop (gravity_kernel.cpp, the law of
+// core/gravity_law.h); WebAssembly's vector +, -, *, / and square root are
+// IEEE's, correctly rounded, so it gives the same bits. Built with -msimd128 (CMakeLists.txt); with no fused
 // multiply-add (-ffp-contract=off, and plain SIMD128 has none).
 //
 // It takes the AVX2 kernel's short way (see gravity_kernel_avx2.cpp): four

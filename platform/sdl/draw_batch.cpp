@@ -34,7 +34,6 @@ void DrawBatch::flush() {
         SDL_SetRenderDrawBlendMode(renderer_, blend_);
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
-    ++calls_;
     vertices_.clear();
     indices_.clear();
 }

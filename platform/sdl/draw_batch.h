@@ -38,17 +38,12 @@ public:
     void triangle(const std::array<SDL_FPoint, 3>& corners, const std::array<SDL_Color, 3>& colours);
     void flush();
 
-    // SDL_RenderGeometry calls made since the last reset (for measuring).
-    int calls() const { return calls_; }
-    void resetCalls() { calls_ = 0; }
-
 private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    int calls_ = 0;
 };
 
 } // namespace platform::sdl

@@ -58,7 +58,6 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::beginFrame(const FrameSetup& setup) {
     ++frame_;
     setup_ = setup;
-    batch_.resetCalls();
     if (SDL_GetRendererOutputSize(renderer_, &pixelsWide_, &pixelsHigh_) != 0 || pixelsWide_ <= 0 ||
         pixelsHigh_ <= 0) {
         pixelsWide_ = 1;
@@ -82,7 +81,6 @@ void SdlRenderer::endFrame() {
         aboveDrawn_ = true;
     }
     batch_.flush();
-    lastCalls_ = batch_.calls();
     if (frame_ % 30 == 0) {
         sprites_.evict(frame_);
         texts_.evict(frame_);

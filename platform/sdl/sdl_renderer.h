@@ -40,9 +40,6 @@ public:
     void arrow(Space space, Vec2 from, Vec2 to, double tipSize, Colour colour) override;
     void highScores(Space space, Rect rect, const std::vector<HighScoreRow>& rows, Colour colour) override;
 
-    // Draw calls of the last frame (for measuring batching).
-    int lastFrameCalls() const { return lastCalls_; }
-
 private:
     // A rectangle of a space's units, turned about `at`: the corners of
     // (left, top)-(right, bottom) relative to `at`, before the turn.
@@ -78,7 +75,6 @@ private:
     int pixelsHigh_ = 1;
     bool aboveDrawn_ = false;
     long frame_ = 0;
-    int lastCalls_ = 0;
     SDL_Texture* glow_ = nullptr;
 };
 

@@ -121,7 +121,7 @@ TEST(AimPreviewGame, ChangesNothingOfTheGame) {
 
 TEST(PredictLaunchPath, FallsStraightTowardALoneSourceFromRest) {
     const controls::GravitySource star{.at = {1000, 0}, .mass = 1e7, .radius = 10};
-    const controls::PreviewStep step{.frameSeconds = 1.0 / 30, .updatesPerFrame = 4, .gravityConstant = 0.06673};
+    const controls::PreviewStep step{.advance = {.frameSeconds = 1.0 / 30, .updatesPerFrame = 4}, .gravityConstant = 0.06673};
     const auto path = controls::predictLaunchPath({0, 0}, {0, 0}, 306, std::span(&star, 1), step, 60);
     ASSERT_EQ(path.size(), 60u);
     EXPECT_EQ(path[0], (Vec2{0, 0})); // no push: the first pull acts from the second frame
@@ -133,7 +133,7 @@ TEST(PredictLaunchPath, FallsStraightTowardALoneSourceFromRest) {
 
 TEST(PredictLaunchPath, EndsAtTheSourceItReaches) {
     const controls::GravitySource star{.at = {300, 0}, .mass = 0, .radius = 50};
-    const controls::PreviewStep step{.frameSeconds = 1.0 / 30, .updatesPerFrame = 2};
+    const controls::PreviewStep step{.advance = {.frameSeconds = 1.0 / 30, .updatesPerFrame = 2}};
     // 30 px a frame toward the star: at x = 270 after nine frames it is inside.
     const auto path = controls::predictLaunchPath({0, 0}, {900 * 306 * 30 / 32.0, 0}, 306, std::span(&star, 1), step, 90);
     ASSERT_FALSE(path.empty());

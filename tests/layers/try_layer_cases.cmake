@@ -17,6 +17,8 @@ set(cases
   "game_includes_the_window_backend|menu|core,platform|SDL|platform/sdl/sdl_platform.h|0"
   "windowless_platform_includes_sdl|platform|platform/headless|SDL,gtest|SDL.h|0"
   "scenes_include_every_game_folder|scenes|director,hud,menu,sim,controls,core,platform|SDL|menu/menu_button.h|1"
+  "headless_game_includes_the_recorders|assembly|scenes,core,platform/headless,platform|SDL|platform/headless/recording.h|1"
+  "headless_game_includes_the_window_backend|assembly|scenes,core,platform/headless,platform|SDL|platform/sdl/sdl_platform.h|0"
 )
 
 set(wrong "")

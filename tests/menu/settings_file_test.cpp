@@ -1,6 +1,7 @@
 // The settings file: what a first start writes, how a missing, damaged or
 // hand-edited file is read, and that the settings survive a restart.
 
+#include "assembly/headless_game.h"
 #include "menu/radio_boxes.h"
 #include "menu/toggle_boxes.h"
 #include "scenes/scene_table.h"
@@ -309,21 +310,11 @@ public:
 TEST(SettingsFile, OnIosVibrateEnableIsNeitherReadNorWritten) {
     test::TempDir data;
     std::ofstream(data.path() / "GameSettings.ini") << "[config]\nvibrate=1\n";
-    platform::headless::RecordingRenderer renderer;
-    test::DrivenInput input;
-    platform::headless::RecordingAudio audio;
-    platform::headless::RecordingHaptics haptics;
     IosSystem system;
-    platform::headless::RecordingEffects effects;
-    core::Game game({.renderer = renderer,
-                     .input = input,
-                     .audio = audio,
-                     .haptics = haptics,
-                     .system = system,
-                     .effects = effects,
-                     .dataDir = data.path(),
-                     .assetsDir = WHIRLIGO_ASSETS_DIR},
-                    scenes::sceneTable(), 1);
+    test::DrivenInput input;
+    assembly::HeadlessGame headless({.dataDir = data.path(), .assetsDir = WHIRLIGO_ASSETS_DIR},
+                                    {.input = &input, .system = &system});
+    core::Game& game = headless.game;
     game.start();
     EXPECT_EQ(menu::findBox(game.world(), menu::Vibrate::kKind), nullptr);
     EXPECT_EQ(game.globals().vibrate, 1);

@@ -4,6 +4,7 @@
 // stale handles.
 
 #include "platform/physics.h"
+#include "platform/physics_step.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,54 @@ TEST(PhysicsUnits, ABodyCoversItsVelocityInOneSecond) {
     for (int frame = 0; frame < 30; ++frame) world->advance();
     EXPECT_NEAR(world->position(body).x, 164, 1e-3);
     EXPECT_NEAR(world->position(body).y, 168, 1e-3);
+}
+
+// The step stated for prediction (platform/physics_step.h) is the engine's:
+// a body pushed every frame, damped or not, slow or past the longest move
+// of one update, goes where the stated step says, frame after frame.
+TEST(PhysicsStep, TheStatedStepIsTheEngines) {
+    struct Case {
+        const char* name;
+        Vec2 velocity; // px/s at the start
+        Vec2 force;    // N, every frame
+        double linearDamping;
+    };
+    const Case cases[] = {
+        {"drifting", {64, -32}, {0, 0}, 0},
+        {"damped", {300, 120}, {0, 0}, 0.1},
+        {"pushed and damped", {-50, 10}, {40, -25}, 2},
+        {"past the longest move", {6000, 2500}, {0, 0}, 0.1},
+        {"pushed past it", {3000, 0}, {400, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        for (int updatesPerSecond : {30, 60, 120}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << updatesPerSecond << " updates a second");
+            auto world = makeWorld(updatesPerSecond);
+            const BodyId body = world->createBody(1, {100, 200}, 0);
+            FixtureDef fixture = plain(circle(16), 1);
+            fixture.linearDamping = c.linearDamping;
+            world->addFixture(body, fixture);
+            world->setVelocity(body, c.velocity);
+            const double mass = world->mass(body);
+            const platform::AdvanceStep step{.frameSeconds = 1.0 / 30,
+                                             .updatesPerFrame = updatesPerSecond / 30,
+                                             .linearDamping = c.linearDamping,
+                                             .pixelsPerMetre = 32};
+            Vec2 at{100, 200};
+            Vec2 velocity = c.velocity;
+            for (int frame = 0; frame < 30; ++frame) {
+                world->applyForceAtCentre(body, c.force);
+                world->advance();
+                velocity = velocity + platform::impulseVelocity(c.force, mass, step.frameSeconds, step.pixelsPerMetre);
+                at = platform::driftThroughAdvance(at, velocity, step);
+                const double scale = 1e-4 * (1 + std::hypot(velocity.x, velocity.y));
+                ASSERT_NEAR(world->velocity(body).x, velocity.x, scale) << "frame " << frame;
+                ASSERT_NEAR(world->velocity(body).y, velocity.y, scale) << "frame " << frame;
+                ASSERT_NEAR(world->position(body).x, at.x, 1e-2 + 1e-5 * std::abs(at.x)) << "frame " << frame;
+                ASSERT_NEAR(world->position(body).y, at.y, 1e-2 + 1e-5 * std::abs(at.y)) << "frame " << frame;
+            }
+        }
+    }
 }
 
 TEST(PhysicsUnits, PositionAndAngleRoundTrip) {

@@ -3,6 +3,7 @@
 // body's sum does not depend on the batch it is taken in (which lane, which
 // neighbours, how many bodies).
 
+#include "core/gravity_law.h"
 #include "sim/gravity_kernel.h"
 #include "tests/sim/gravity_scene.h"
 
@@ -109,8 +110,7 @@ TEST(GravityKernel, TheSumIsTheDoubleSumToFloatPrecision) {
         for (std::size_t j = 0; j < s.sx.size(); ++j) {
             const double dx = double{s.sx[j]} - s.bx[i];
             const double dy = double{s.sy[j]} - s.by[i];
-            const double d2 = dx * dx + dy * dy;
-            const double q = double{s.gm1[i]} * s.sm[j] / (d2 * std::sqrt(d2));
+            const double q = core::pullTerm(dx, dy, double{s.gm1[i]}, double{s.sm[j]}).q;
             fx += q * dx;
             fy += q * dy;
             scale += std::abs(q * dx) + std::abs(q * dy);
@@ -137,6 +137,39 @@ TEST(GravityKernel, OwnEntriesAndCoincidentSourcesAddNothing) {
             for (std::size_t i = 0; i < n; ++i) {
                 EXPECT_FLOAT_EQ(fx[i], 2.0f * 3 / (300.0f * 300.0f));
                 EXPECT_EQ(fy[i], 0);
+            }
+        }
+    }
+}
+
+// One source, one term: every kernel adds exactly the law's term (or
+// nothing where the law says it pulls nothing), in every lane.
+TEST(GravityKernel, OneSourcesPullIsTheLawsTermBitForBit) {
+    struct Pair {
+        float dx, dy, gm1, m2;
+    };
+    const Pair pairs[] = {{300, 0, 2, 3},         {-7.25f, 1e-3f, 0.06673f, 130388.37f},
+                          {1e-20f, 0, 1, 1},      {0, 0, 1, 1},
+                          {3e19f, 3e19f, 5, 5},   {1, 1, 3e38f, 3e38f},
+                          {-0.5f, -123456, 20.4f, -9}};
+    for (const Pair& p : pairs) {
+        const core::PullTerm<float> term = core::pullTerm(p.dx, p.dy, p.gm1, p.m2);
+        const float wantX = term.pulls ? 0.0f + term.q * p.dx : 0.0f;
+        const float wantY = term.pulls ? 0.0f + term.q * p.dy : 0.0f;
+        const float sx[] = {p.dx}, sy[] = {p.dy}, sm[] = {p.m2};
+        const std::uint32_t sid[] = {1};
+        const std::uint64_t sidBits = 0b10;
+        constexpr std::size_t n = 16;
+        std::vector<float> bx(n, 0), by(n, 0), gm1(n, p.gm1), fx(n), fy(n);
+        const std::vector<std::uint32_t> selfs(n, 40);
+        for (const KernelPath path : {KernelPath::Portable, KernelPath::Avx2, KernelPath::Avx512, KernelPath::Simd128}) {
+            sim::sumPulls({sx, sy, sm, sid, 1, &sidBits, 1},
+                          {bx.data(), by.data(), gm1.data(), selfs.data(), fx.data(), fy.data(), n}, path);
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(fx[i]), std::bit_cast<std::uint32_t>(wantX))
+                    << sim::kernelName(path) << " dx " << p.dx << " dy " << p.dy;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(fy[i]), std::bit_cast<std::uint32_t>(wantY))
+                    << sim::kernelName(path) << " dx " << p.dx << " dy " << p.dy;
             }
         }
     }

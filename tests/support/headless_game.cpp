@@ -42,17 +42,12 @@ void DrivenInput::key(int code) {
 
 HeadlessGame::HeadlessGame(std::uint64_t seed, platform::DisplaySize display, const std::filesystem::path& data,
                            const std::filesystem::path& assets)
-    : dataDir(data.empty() ? ownData.path() : data),
-      system(display),
-      game({.renderer = renderer,
-            .input = input,
-            .audio = audio,
-            .haptics = haptics,
-            .system = system,
-            .effects = effects,
-            .dataDir = dataDir,
-            .assetsDir = assets.empty() ? std::filesystem::path(WHIRLIGO_ASSETS_DIR) : assets},
-           scenes::sceneTable(), seed) {}
+    : TestBackends(data),
+      assembly::HeadlessGame({.seed = seed,
+                              .display = display,
+                              .dataDir = dataDir,
+                              .assetsDir = assets.empty() ? std::filesystem::path(WHIRLIGO_ASSETS_DIR) : assets},
+                             {.input = &input}) {}
 
 void HeadlessGame::startIn(core::SceneId scene) {
     game.start();

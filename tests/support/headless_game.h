@@ -2,8 +2,8 @@
 // A Game on the headless backends, for scenario tests: a fixed seed, a data
 // folder of its own, scripted pointers, and the recorders to look at.
 
+#include "assembly/headless_game.h"
 #include "core/game.h"
-#include "platform/headless/recording.h"
 #include "platform/input_script.h"
 
 #include <filesystem>
@@ -44,7 +44,18 @@ private:
     std::vector<platform::ScriptEvent> pending_;
 };
 
-struct HeadlessGame {
+// What a test's game has besides the game itself, made before it: a data
+// folder of its own unless one is given, and the driven input.
+struct TestBackends {
+    explicit TestBackends(const std::filesystem::path& data) : dataDir(data.empty() ? ownData.path() : data) {}
+    TempDir ownData;
+    std::filesystem::path dataDir;
+    DrivenInput input;
+};
+
+// The headless game (renderer, audio, haptics, system, effects and game are
+// the assembly's) driven frame by frame by the test.
+struct HeadlessGame : TestBackends, assembly::HeadlessGame {
     explicit HeadlessGame(std::uint64_t seed = 1, platform::DisplaySize display = {1280, 720},
                           const std::filesystem::path& dataDir = {}, const std::filesystem::path& assetsDir = {});
 
@@ -56,22 +67,13 @@ struct HeadlessGame {
     // description screen emptied of what it holds), with the menu's overlay
     // and a default view, for tests that bring their own instances.
     void startInBareScene();
+    // Runs `frames` frames, also after the game has ended.
     void run(int frames = 1) {
         for (int i = 0; i < frames; ++i) game.runFrame();
     }
 
     core::GameGlobals& g() { return game.globals(); }
     core::World& world() { return game.world(); }
-
-    TempDir ownData;
-    std::filesystem::path dataDir;
-    platform::headless::RecordingRenderer renderer;
-    DrivenInput input;
-    platform::headless::RecordingAudio audio;
-    platform::headless::RecordingHaptics haptics;
-    platform::headless::HeadlessSystem system;
-    platform::headless::RecordingEffects effects;
-    core::Game game;
 };
 
 } // namespace test
