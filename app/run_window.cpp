@@ -44,8 +44,8 @@ public:
     WindowSession(const Options& options, platform::InputScript script, std::optional<std::uint64_t> seed,
                   std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window)
         : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
-          firstDisplay_(platform_->system().displaySize()), display_(firstDisplay_),
-          input_(platform_->pointers(), std::move(script), record_.get()),
+          firstDisplay_(platform_->system().displaySize()),
+          input_(platform_->pointers(), platform_->system(), std::move(script), record_.get()),
           game_(servicesOf(*platform_, input_, options_), scenes::sceneTable(), seed_) {
         if (record_)
             *record_ << "# The input of a game played in the window, one event a line; the last lines say\n"
@@ -65,7 +65,6 @@ public:
         }
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
-        noteDisplayChange();
         game_.runFrame();
         if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
         platform_->present();
@@ -108,22 +107,11 @@ private:
         if (!screenshotTaken_) std::cerr << "whirligo: cannot save the screenshot " << file.string() << "\n";
     }
 
-    // A replay runs at one display size; say in the record where it changed.
-    void noteDisplayChange() {
-        const platform::DisplaySize now = platform_->system().displaySize();
-        if (now.width == display_.width && now.height == display_.height) return;
-        display_ = now;
-        if (record_)
-            *record_ << "# from frame " << game_.frame() + 1 << " the window is " << now.width << 'x' << now.height
-                     << " (a replay keeps the first size)\n";
-    }
-
     Options options_;
     std::optional<std::uint64_t> seed_;
     std::unique_ptr<std::ofstream> record_; // null without --record
     std::unique_ptr<platform::sdl::SdlPlatform> platform_;
-    platform::DisplaySize firstDisplay_;
-    platform::DisplaySize display_;
+    platform::DisplaySize firstDisplay_; // the replay's --display; the record has every resize after it
     platform::sdl::WindowInput input_;
     core::Game game_;
     platform::sdl::FrameClock clock_{core::Game::kFramesPerSecond};

@@ -35,7 +35,8 @@ public:
     void onFrontDraw() override;
     void onOverlayFrontDraw() override;
 
-private:
+    // The overlay's size for the scene and the display's shape (gui_width,
+    // gui_height); every update, and at once when the display changes.
     void sizeOverlay();
 };
 

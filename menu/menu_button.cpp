@@ -22,6 +22,20 @@ constexpr core::Vec2 kAimBox{330, 260};
 
 } // namespace
 
+core::Vec2 vibrateBoxAt(const core::GameGlobals& g) { return {g.view_wmax - kVibrateInset, g.view_hmax - kVibrateInset}; }
+
+void fitMenuToDisplay(core::World& world) {
+    core::GameGlobals& g = world.game().globals();
+    world.view = wholeMenuView(world.width, world.height, g.screen_ratio);
+    g.view_wmax = world.view.width;
+    g.view_hmax = world.view.height;
+    const core::Vec2 at = vibrateBoxAt(g);
+    world.forEach<Vibrate>([at](Vibrate& box) {
+        box.x = at.x;
+        box.y = at.y;
+    });
+}
+
 void MenuButton_PO::onCreate() {
     core::World& world = this->world();
     const core::GameGlobals& g = this->g();
@@ -45,8 +59,10 @@ void MenuButton_PO::onCreate() {
     world.create<Gcol_Field_O>(225, 480);
     world.create<Bcol_Field_O>(225, 520);
     world.create<Set_Colour>(225, 560);
-    if (!game().platform().system.isIOS())
-        world.create<Vibrate>(g.view_wmax - kVibrateInset, g.view_hmax - kVibrateInset);
+    if (!game().platform().system.isIOS()) {
+        const core::Vec2 at = vibrateBoxAt(g);
+        world.create<Vibrate>(at.x, at.y);
+    }
     // Last, so that every other part keeps its place in the order.
     world.create<AIM>(kAimBox.x, kAimBox.y);
 }
