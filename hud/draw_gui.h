@@ -24,6 +24,9 @@ public:
     static constexpr core::Vec2 moreAt() { return {kIconsLeft + kIconSpacing * kMaxIcons, 0}; }
     static constexpr core::Vec2 kRoundAt{350, 0};
     static constexpr core::Vec2 kScoreAt{500, 0};
+    // The deflector arena's line holds the score alone, after the home button
+    // and clear of the sliders' drop button.
+    static constexpr core::Vec2 kDeflectorScoreAt{100, 0};
     // The palette bar is placed this far below the view's top-left corner.
     static constexpr double kBarBelowView = 500;
 

@@ -17,6 +17,10 @@ namespace {
 // The vibration box sits this far in from the right and bottom edges of the
 // whole-width view.
 constexpr double kVibrateInset = 128;
+// The high-score table, on its glass in the backdrop: ten rows of 17.8
+// units, so that its text is 16 pixels high at 1280 x 720.
+constexpr core::Vec2 kHighScoresFrom{50, 22};
+constexpr core::Vec2 kHighScoresTo{350, 200};
 // The aim preview's box, at the end of the row of "INFO" and "SOUND".
 constexpr core::Vec2 kAimBox{330, 260};
 
@@ -88,7 +92,7 @@ void MenuButton_PO::onEarlyUpdate() {
 void MenuButton_PO::onDraw() {
     core::Canvas& canvas = this->canvas();
     canvas.setColour(platform::kWhite);
-    canvas.highScores({50, 30}, {350, 180}, game().highScores().rows());
+    canvas.highScores(kHighScoresFrom, kHighScoresTo, game().highScores().rows());
     canvas.text({120, 220}, "GAME MENU", 2, 2);
     canvas.text({100, 290}, "Difficulty", 1.2, 1.2);
     canvas.text({225, 290}, "World Size", 1.2, 1.2);
