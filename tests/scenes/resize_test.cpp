@@ -149,6 +149,22 @@ TEST(Resize, KeepsTheCentreAndTheZoom) {
     EXPECT_NEAR(h.game.pointerWorld(0).y, centre(before).y, 1e-6);
 }
 
+// After a game's end the view is the overlay's rectangle, so that the
+// keypad drawn in the world lies on its on-screen keys; it stays so.
+TEST(Resize, KeepsTheKeypadOnItsKeys) {
+    test::HeadlessGame h(1, {1280, 720});
+    h.startIn(SceneId::Areana02);
+    h.world().view = {0, 0, h.game.overlayWidth(), h.game.overlayHeight(), 960, 540};
+    h.input.resize(1024, 768);
+    h.run(1);
+    const View& v = h.world().view;
+    EXPECT_EQ(v.x, 0);
+    EXPECT_EQ(v.y, 0);
+    EXPECT_DOUBLE_EQ(v.width, h.game.overlayWidth());
+    EXPECT_DOUBLE_EQ(v.height, h.game.overlayHeight());
+    EXPECT_DOUBLE_EQ(v.height / v.width, 0.75);
+}
+
 // The menu takes its whole view for the new shape, the vibration box its
 // corner, and a tap where the SOUND box is now drawn ticks it.
 TEST(Resize, LaysTheMenuOutForTheNewShape) {
