@@ -51,9 +51,9 @@ public:
                   std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
                   ResumePoint resumeStart, long replayUntil)
         : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
-          firstDisplay_(platform_->system().displaySize()), display_(firstDisplay_),
+          firstDisplay_(platform_->system().displaySize()),
           keeper_(dataFolder(options_), std::move(resumeStart), record_.get()),
-          input_(platform_->pointers(), std::move(script), &keeper_.journal()),
+          input_(platform_->pointers(), platform_->system(), std::move(script), &keeper_.journal()),
           audio_(platform_->audio()), haptics_(platform_->haptics()),
           game_(servicesOf(*platform_, input_, audio_, haptics_, options_), scenes::sceneTable(), seed_),
           replayUntil_(replayUntil) {
@@ -84,7 +84,6 @@ public:
         }
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
-        noteDisplayChange();
         game_.runFrame();
         keeper_.afterFrame(game_);
         noteMenuShown();
@@ -160,22 +159,11 @@ private:
         tellPageMenuShown(menu);
     }
 
-    // A replay runs at one display size; say in the record where it changed.
-    void noteDisplayChange() {
-        const platform::DisplaySize now = platform_->system().displaySize();
-        if (now.width == display_.width && now.height == display_.height) return;
-        display_ = now;
-        if (record_)
-            *record_ << "# from frame " << game_.frame() + 1 << " the window is " << now.width << 'x' << now.height
-                     << " (a replay keeps the first size)\n";
-    }
-
     Options options_;
     std::optional<std::uint64_t> seed_;
     std::unique_ptr<std::ofstream> record_; // null without --record
     std::unique_ptr<platform::sdl::SdlPlatform> platform_;
-    platform::DisplaySize firstDisplay_;
-    platform::DisplaySize display_;
+    platform::DisplaySize firstDisplay_; // the replay's --display; the record has every resize after it
     ResumeKeeper keeper_;
     platform::sdl::WindowInput input_;
     MutableAudio audio_;

@@ -1,5 +1,7 @@
 #include "controls/camera_gestures.h"
 
+#include "controls/arena_view.h"
+
 #include "core/game.h"
 #include "core/geometry.h"
 
@@ -25,6 +27,8 @@ double zoomExtent(double extent, double delta, double least, double most) {
     if (extent - kSlack < least) extent = least;
     return extent;
 }
+
+bool widerThanTheRules(const core::GameGlobals& g) { return g.screen_ratio > 0 && g.screen_ratio < kWidestRuleRatio; }
 
 } // namespace
 
@@ -72,7 +76,9 @@ void doubleTapZoom(core::Game& game) {
     case 0: // the whole world with a margin
         view.width = 2 * w;
         view.height = 2 * h;
-        view.x = -w / 2;
+        // Centred across the world: on a display wider than 16:9 the limits
+        // are wider than the world (controls/arena_view.h).
+        view.x = widerThanTheRules(g) ? game.world().width / 2 - w : -w / 2;
         view.y = -h / 16;
         g.dtap_num = 1;
         break;

@@ -11,6 +11,8 @@ Game::Game(Platform platform, SceneTable scenes, std::optional<std::uint64_t> fi
       scenes_(scenes),
       fixedSeed_(fixedSeed),
       canvas_(platform_.renderer),
+      display_(platform_.system.displaySize()),
+      systemDisplay_(display_),
       highScores_(platform_.dataDir / "highscores.json") {
     highScores_.load();
     reseedRandom();
@@ -28,7 +30,10 @@ void Game::reseedRandom() {
 
 Game::~Game() = default;
 
-void Game::start() { enter(SceneId::MainMenu); }
+void Game::start() {
+    display_ = systemDisplay_ = platform_.system.displaySize();
+    enter(SceneId::MainMenu);
+}
 
 void Game::runFrame() {
     if (ended_ || !world_) return;
@@ -54,6 +59,7 @@ void Game::enter(SceneId scene) {
     screenKeys_.clear();
     screenKeyDown_.reset();
     platform_.effects.clear();
+    if (scene == SceneId::MainMenu) keptViews_.clear();
     scene_ = scene;
     world_ = std::make_unique<World>(*this, info.width, info.height);
     world_->view = {0, 0, info.width, info.height, info.width, info.height};
@@ -64,6 +70,14 @@ void Game::enter(SceneId scene) {
 
 void Game::goTo(SceneId scene) { pendingScene_ = scene; }
 
+std::optional<platform::View> Game::takeKeptView(SceneId scene) {
+    const auto kept = keptViews_.find(scene);
+    if (kept == keptViews_.end()) return std::nullopt;
+    const platform::View view = kept->second;
+    keptViews_.erase(kept);
+    return view;
+}
+
 void Game::restart() { pendingScene_ = SceneId::MainMenu; }
 
 void Game::endProgram() { endRequested_ = true; }
@@ -72,6 +86,11 @@ void Game::endProgram() { endRequested_ = true; }
 
 void Game::readInput() {
     input_ = platform_.input.next(frame_);
+    if (const platform::DisplaySize system = platform_.system.displaySize(); !(system == systemDisplay_)) {
+        systemDisplay_ = system;
+        takeDisplaySize(system);
+    }
+    if (input_.resize) takeDisplaySize(*input_.resize);
     keyEvents_ = input_.keys;
     // The desktop's wheel: the scene decides what it does (the arenas zoom).
     if (const auto wheel = sceneInfo().wheel; input_.wheel != 0 && wheel != nullptr) wheel(*this, input_.wheel, input_.wheelAt);
@@ -98,6 +117,13 @@ const Game::ScreenKey* Game::screenKeyAt(Vec2 at) const {
     const Vec2 least{size * overlayWidth_ / display.width, size * overlayHeight_ / display.height};
     const int k = touchedTarget(targets, at, least);
     return k < 0 ? nullptr : &screenKeys_[static_cast<std::size_t>(k)];
+}
+
+void Game::takeDisplaySize(platform::DisplaySize size) {
+    if (size.width <= 0 || size.height <= 0 || size == display_) return;
+    const platform::DisplaySize before = display_;
+    display_ = size;
+    if (const auto resized = sceneInfo().resized; resized != nullptr && world_) resized(*this, before);
 }
 
 Vec2 Game::pointerWorld(int p) const {

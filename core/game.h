@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -72,6 +73,12 @@ public:
     void restart();
     void endProgram();
 
+    // A view a scene leaves behind to be taken up when it is entered again
+    // (the manual's scroll, kept while a page opened from it is read). The
+    // main menu's entry forgets every kept view.
+    void keepView(SceneId scene, const platform::View& view) { keptViews_[scene] = view; }
+    std::optional<platform::View> takeKeptView(SceneId scene);
+
     // ---- input of this frame ----
     const platform::PointerState& pointer(int index) const { return input_.pointers.at(index); }
     bool pressed(int p) const { return pointer(p).pressed; }
@@ -112,7 +119,10 @@ public:
     std::filesystem::path settingsPath() const { return platform_.dataDir / "GameSettings.ini"; }
     platform::HighScoreTable& highScores() { return highScores_; }
 
-    platform::DisplaySize displaySize() const { return platform_.system.displaySize(); }
+    // The display as the game sees it in this frame: the system's size, or
+    // the one the input last gave (a scripted resize), whichever changed
+    // last; the game takes a change at the start of a frame.
+    platform::DisplaySize displaySize() const { return display_; }
 
     // Called right after every scene's set-up (tests and replays use it to
     // put the game into a situation).
@@ -122,6 +132,7 @@ public:
 private:
     void enter(SceneId scene);
     void readInput();
+    void takeDisplaySize(platform::DisplaySize size);
 
     Platform platform_;
     SceneTable scenes_;
@@ -148,6 +159,9 @@ private:
     const ScreenKey* screenKeyAt(Vec2 at) const;
     std::uint32_t nextScreenKey_ = 1;
     std::optional<int> screenKeyDown_; // code of the on-screen key pointer 0 holds
+    std::map<SceneId, platform::View> keptViews_;
+    platform::DisplaySize display_;
+    platform::DisplaySize systemDisplay_; // the system's size when last read
     double overlayWidth_ = 1280;
     double overlayHeight_ = 720;
     platform::HighScoreTable highScores_;

@@ -3,9 +3,7 @@
 #include "core/game.h"
 
 namespace core {
-namespace {
 
-// Display height / width and the view limits that follow from it.
 void updateDisplayRatio(Game& game) {
     GameGlobals& g = game.globals();
     const platform::DisplaySize display = game.displaySize();
@@ -13,8 +11,6 @@ void updateDisplayRatio(Game& game) {
     g.view_hmax = g.screen_ratio * g.view_wmax;
     g.view_hmin = g.screen_ratio * g.view_wmin;
 }
-
-} // namespace
 
 void GlobalvarDec(Game& game) {
     GameGlobals& g = game.globals();

@@ -13,6 +13,10 @@ class Game;
 // Leaves alone what the Globals kind or another part of the game sets itself.
 void GlobalvarDec(Game& game);
 
+// screen_ratio from the display as the game sees it, and the view limits
+// view_hmax and view_hmin that follow from it and the widths.
+void updateDisplayRatio(Game& game);
+
 class Globals : public core::KindOf<Globals, Instance, "Globals"> {
 public:
 

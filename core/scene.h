@@ -4,6 +4,7 @@
 // belongs to the game (scenes/), which hands it to the Game.
 
 #include "platform/physics.h"
+#include "platform/system.h"
 #include "platform/types.h"
 
 #include <optional>
@@ -39,6 +40,10 @@ struct SceneInfo {
     // The desktop's mouse wheel, turned `notches` with the cursor at `at`
     // (window pixels); scenes without a camera leave it unset.
     void (*wheel)(Game&, double notches, platform::Vec2 at) = nullptr;
+    // Lays the scene out again for a display of another size (displaySize()
+    // is the new one, `before` the old), at once and as entering it at that
+    // size would have: the view, the zoom limits, the overlay, the layout.
+    void (*resized)(Game&, platform::DisplaySize before) = nullptr;
 };
 
 // The game's scenes, looked up by id, room number or name.

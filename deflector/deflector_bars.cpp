@@ -21,9 +21,19 @@ void DeflectorBar::placeAt(double leftEnd) {
     padYpos = barYpos;
 }
 
-void DeflectorBarL_sO::onCreate() { placeAt(sprx_offset); }
+void DeflectorBar::fitToOverlay() {
+    const double knob = padXpos - barXpos;
+    placeAt(leftEnd());
+    padXpos = barXpos + knob;
+}
 
-void DeflectorBarR_sO::onCreate() { placeAt(g().gui_width - barLength - sprx_offset); }
+double DeflectorBarL_sO::leftEnd() const { return sprx_offset; }
+
+double DeflectorBarR_sO::leftEnd() const { return g().gui_width - barLength - sprx_offset; }
+
+void DeflectorBarL_sO::onCreate() { placeAt(leftEnd()); }
+
+void DeflectorBarR_sO::onCreate() { placeAt(leftEnd()); }
 
 // Pointer 0 grabs the left knob from further to its left than pointer 1 does.
 KnobWindow DeflectorBarL_sO::window(int pointer) const { return pointer == 0 ? KnobWindow{60, 60} : KnobWindow{30, 60}; }

@@ -38,6 +38,9 @@ public:
 
     void onDraw() override {} // nothing in the world
     void onOverlayFrontDraw() override;
+    // Moves the bar, knob and all, to its place on the overlay as it is now
+    // sized (after a change of the display's shape); the knob keeps its value.
+    void fitToOverlay();
     void writeFields(core::FieldWriter& out) const override;
 
 protected:
@@ -45,6 +48,8 @@ protected:
     void placeAt(double leftEnd);
 
 private:
+    // Where the bar's left end goes on the overlay as it is sized.
+    virtual double leftEnd() const = 0;
     virtual KnobWindow window(int pointer) const = 0;
     void follow(int pointer);
 };
@@ -55,6 +60,7 @@ public:
     void onCreate() override;
 
 private:
+    double leftEnd() const override;
     KnobWindow window(int pointer) const override;
 };
 
@@ -64,6 +70,7 @@ public:
     void onCreate() override;
 
 private:
+    double leftEnd() const override;
     KnobWindow window(int pointer) const override;
 };
 

@@ -10,6 +10,7 @@
 // every arena that leaves returns to the main menu by a restart.
 
 #include "core/game.h"
+#include "director/game_over_text.h"
 #include "core/geometry.h"
 #include "director/runtime_data_manager.h"
 #include "sim/bodies.h"
@@ -35,7 +36,6 @@ constexpr double kMaxCredits = 80;
 constexpr double kStartCreditsUsed = -15; // so the credits start at the score + 15
 constexpr double kMinCredits = 5;         // a barrier's cost
 constexpr double kRoundsWithoutBarrier = 5;
-constexpr core::Vec2 kNamePadAt{50, 50};
 
 std::size_t smallPlanets(const core::World& world) {
     return world.count<sim::Object01_CO>() + world.count<sim::Object02_CO>();

@@ -5,6 +5,7 @@
 #include "core/field_writer.h"
 #include "core/game.h"
 #include "director/automatic_rules.h"
+#include "director/game_over_text.h"
 #include "director/spawn_table.h"
 #include "sim/bodies.h"
 #include "sim/has_gravity.h"
@@ -114,7 +115,14 @@ void RuntimeDataManager::onBackDraw() {
     c.setColour(kWorldOutline);
     c.rectangleOutline({0, 0}, {world().width, world().height});
     c.setColour(platform::kWhite);
-    if (core::isSet(g().finished)) c.text({gmo_x, gmo_y}, "GAME OVER", kGameOverScale, kGameOverScale, gmo_angle);
+    if (!core::isSet(g().finished)) return;
+    if (!core::isSet(alm6_fin)) {
+        c.text({gmo_x, gmo_y}, "GAME OVER", kGameOverScale, kGameOverScale, gmo_angle);
+        return;
+    }
+    const double padScale = traits.openNamePad != nullptr ? g().v_keyscale : 0;
+    const GameOverPlacement placed = gameOverAfterFlight({game().overlayWidth(), game().overlayHeight()}, padScale);
+    c.text(placed.at, "GAME OVER", placed.scale, placed.scale);
 }
 
 void RuntimeDataManager::writeFields(core::FieldWriter& out) const {

@@ -1,7 +1,7 @@
 // Fuzz target: an input script (--input, or a record). Any text parses or is
 // refused without a fault; every event accepted lies within a pointer's
-// reach, writes back to a line that reads as the same event, and plays
-// through the pointer model.
+// reach (a resize within a display's sizes), writes back to a line that reads
+// as the same event, and plays through the pointer model.
 
 #include "platform/input_script.h"
 
@@ -17,6 +17,7 @@ bool sameEvent(const platform::ScriptEvent& a, const platform::ScriptEvent& b) {
     using A = platform::ScriptEvent::Action;
     if (a.action != b.action) return false;
     if (a.action == A::Key) return a.code == b.code;
+    if (a.action == A::Resize) return a.size == b.size;
     const bool pointer = a.action == A::Press || a.action == A::Move || a.action == A::Release;
     return a.at == b.at && (!pointer || a.pointer == b.pointer) && (a.action != A::Wheel || a.notches == b.notches);
 }
@@ -35,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (frame < 1 || !std::isfinite(event.at.x) || !std::isfinite(event.at.y) || std::abs(event.at.x) > 1e6 ||
             std::abs(event.at.y) > 1e6 || !std::isfinite(event.notches))
             std::abort();
+        if (event.action == platform::ScriptEvent::Action::Resize &&
+            (event.size.width < 1 || event.size.height < 1 || event.size.width > platform::kMaxDisplaySide ||
+             event.size.height > platform::kMaxDisplaySide))
+            std::abort();
         auto back = platform::parseInputScript(platform::formatScriptEvent(frame, event) + "\n", "line");
         if (!std::holds_alternative<platform::InputScript>(back)) std::abort();
         const platform::InputScript& one = std::get<platform::InputScript>(back);
@@ -45,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const platform::InputFrame frame = input.next(it->first);
         for (const platform::PointerState& p : frame.pointers)
             if (!std::isfinite(p.window.x) || !std::isfinite(p.window.y)) std::abort();
+        if (frame.resize && (frame.resize->width < 1 || frame.resize->height < 1)) std::abort();
     }
     return 0;
 }

@@ -69,6 +69,12 @@ void DrawGUI_O::onOverlayFrontDraw() {
     canvas.setColour(platform::kWhite); // stays set for whatever draws next
     const core::GameGlobals& g = this->g();
     if (g.room_select == 4) return; // the sandbox keeps no credits, rounds or score
+    if (g.room_select == 3) {
+        // The deflector arena has no rounds, and no barriers to pay for: its
+        // score is what counts there.
+        canvas.text(kDeflectorScoreAt, "Score:" + scoreText(g.game_score));
+        return;
+    }
     // Whole barriers the credits pay for; a NaN or negative count shows none.
     const double whole = std::trunc(g.max_credits / kCreditsPerIcon);
     const long n = std::isfinite(whole) && whole > 0 ? static_cast<long>(std::min(whole, 1e9)) : 0;

@@ -24,6 +24,9 @@ public:
     static constexpr core::Vec2 moreAt() { return {kIconsLeft + kIconSpacing * kMaxIcons, 0}; }
     static constexpr core::Vec2 kRoundAt{350, 0};
     static constexpr core::Vec2 kScoreAt{500, 0};
+    // The deflector arena's line holds the score alone, after the home button
+    // and clear of the sliders' drop button.
+    static constexpr core::Vec2 kDeflectorScoreAt{100, 0};
     // The palette bar is placed this far below the view's top-left corner.
     static constexpr double kBarBelowView = 500;
 
@@ -35,7 +38,8 @@ public:
     void onFrontDraw() override;
     void onOverlayFrontDraw() override;
 
-private:
+    // The overlay's size for the scene and the display's shape (gui_width,
+    // gui_height); every update, and at once when the display changes.
     void sizeOverlay();
 };
 

@@ -104,8 +104,10 @@ void GUI_Bar_O::drawDialAndQueue() {
                  kHandTip);
     canvas.sprite(SpriteId::QueueBack_S, 0, kQueueBackAt);
     const std::vector<double> types = queuedDropTypes(world(), swipe_id_);
-    for (std::size_t i = 0; i < types.size(); ++i)
+    const QueueShown shown = queueShown(types.size());
+    for (std::size_t i = 0; i < shown.icons; ++i)
         if (const auto icon = queueIcon(types[i])) canvas.sprite(*icon, kQueueIconFrame, queueSlot(i));
+    if (shown.more > 0) canvas.text(kQueueMoreAt, "+" + std::to_string(shown.more), kQueueMoreScale, kQueueMoreScale);
     if (!types.empty() && core::isSet(alm3_fin)) {
         canvas.sprite(SpriteId::WormHole2, 0, kQueueHeadAt);
         if (!core::isSet(alm2_set)) {

@@ -118,4 +118,22 @@ constexpr std::optional<SpriteId> queueIcon(double type) {
 // Where queue entry i (0 the head) is drawn.
 constexpr Vec2 queueSlot(std::size_t i) { return {kQueueHeadAt.x, kQueueHeadAt.y - kQueueStep * static_cast<double>(i)}; }
 
+// The queue's panel (its image is 232 units high from kQueueBackAt) holds
+// eight slots; a longer queue shows its first seven entries and, in the
+// eighth slot, how many more wait ("+N").
+constexpr std::size_t kQueueSlots = 8;
+// Where the "+N" of the entries past the panel stands, and its size.
+constexpr Vec2 kQueueMoreAt{2, queueSlot(kQueueSlots - 1).y};
+constexpr double kQueueMoreScale = 0.9;
+
+// How many queue icons the panel shows, and how many more wait beyond them.
+struct QueueShown {
+    std::size_t icons;
+    std::size_t more;
+};
+constexpr QueueShown queueShown(std::size_t queued) {
+    if (queued <= kQueueSlots) return {queued, 0};
+    return {kQueueSlots - 1, queued - (kQueueSlots - 1)};
+}
+
 } // namespace hud

@@ -6,7 +6,19 @@
 
 namespace menu {
 
-void HomeButton_O::onCreate() { game().setOverlaySize(kOverlayWidth, kOverlayHeight); }
+namespace {
+
+// The band is the page's own colour, edged by a thin line.
+constexpr platform::Colour kBand = platform::makeColour(236, 240, 246);
+constexpr platform::Colour kBandEdge = platform::makeColour(196, 204, 218);
+
+} // namespace
+
+void HomeButton_O::sizeOverlay(core::Game& game) {
+    game.setOverlaySize(kOverlayWidth, kOverlayWidth * game.globals().screen_ratio);
+}
+
+void HomeButton_O::onCreate() { sizeOverlay(game()); }
 
 void HomeButton_O::onLateUpdate() {
     core::Game& game = this->game();
@@ -28,7 +40,10 @@ void HomeButton_O::onLateUpdate() {
 
 void HomeButton_O::onOverlayDraw() {
     core::Game& game = this->game();
-    canvas().sprite(platform::SpriteId::BackButton, 0, {kLeft, kTop});
+    core::Canvas& canvas = this->canvas();
+    canvas.rectangleFilled({0, 0}, {game.overlayWidth(), kBandHeight}, kBand);
+    canvas.rectangleFilled({0, kBandHeight - 1}, {game.overlayWidth(), kBandHeight}, kBandEdge);
+    canvas.sprite(platform::SpriteId::BackButton, 0, {kLeft, kTop});
     if (!game.released(0)) return;
     const core::Vec2 at = game.pointerOverlay(0);
     if (at.x > kLeft && at.x < kRight && at.y > kTop && at.y < kBottom) {

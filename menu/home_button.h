@@ -12,9 +12,12 @@ namespace menu {
 class HomeButton_O final : public core::KindOf<HomeButton_O, core::Instance, "HomeButton_O"> {
 public:
 
-    // The overlay these screens draw the button in.
+    // The overlay these screens draw the button in: this wide, and as high
+    // as the display's shape makes it (360 at 16:9).
     static constexpr double kOverlayWidth = 640;
-    static constexpr double kOverlayHeight = 360;
+    // The band along the overlay's top that the button stands on, so that
+    // the page scrolling under it never shows through.
+    static constexpr double kBandHeight = 40;
     // The button's box in overlay coordinates (bounds exclusive).
     static constexpr double kLeft = 10, kTop = 10, kRight = 110, kBottom = 30;
     static constexpr int kTapHaptic = 4;
@@ -24,6 +27,9 @@ public:
     void onDraw() override {} // the button lives in the overlay
     void onOverlayDraw() override;
     void onKeyDown(int code) override;
+
+    // The overlay for the display's shape as it is now.
+    static void sizeOverlay(core::Game& game);
 
 private:
     void goBack();

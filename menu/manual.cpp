@@ -106,9 +106,11 @@ void Manual_O::takeTap() {
             game.platform().system.openUrl(privacyUrl_);
             break;
         case TapTarget::FirstGame:
+            game.keepView(core::SceneId::Instructions, world().view); // the page opens where it was left
             game.goTo(core::SceneId::Game1_desc_p1);
             break;
         case TapTarget::SecondGame:
+            game.keepView(core::SceneId::Instructions, world().view);
             game.goTo(core::SceneId::Game2_desc_p1);
             break;
         }

@@ -17,10 +17,28 @@ namespace {
 // The vibration box sits this far in from the right and bottom edges of the
 // whole-width view.
 constexpr double kVibrateInset = 128;
+// The high-score table, on its glass in the backdrop: ten rows of 17.8
+// units, so that its text is 16 pixels high at 1280 x 720.
+constexpr core::Vec2 kHighScoresFrom{50, 22};
+constexpr core::Vec2 kHighScoresTo{350, 200};
 // The aim preview's box, at the end of the row of "INFO" and "SOUND".
 constexpr core::Vec2 kAimBox{330, 260};
 
 } // namespace
+
+core::Vec2 vibrateBoxAt(const core::GameGlobals& g) { return {g.view_wmax - kVibrateInset, g.view_hmax - kVibrateInset}; }
+
+void fitMenuToDisplay(core::World& world) {
+    core::GameGlobals& g = world.game().globals();
+    world.view = wholeMenuView(world.width, world.height, g.screen_ratio);
+    g.view_wmax = world.view.width;
+    g.view_hmax = world.view.height;
+    const core::Vec2 at = vibrateBoxAt(g);
+    world.forEach<Vibrate>([at](Vibrate& box) {
+        box.x = at.x;
+        box.y = at.y;
+    });
+}
 
 void MenuButton_PO::onCreate() {
     core::World& world = this->world();
@@ -45,8 +63,10 @@ void MenuButton_PO::onCreate() {
     world.create<Gcol_Field_O>(225, 480);
     world.create<Bcol_Field_O>(225, 520);
     world.create<Set_Colour>(225, 560);
-    if (!game().platform().system.isIOS())
-        world.create<Vibrate>(g.view_wmax - kVibrateInset, g.view_hmax - kVibrateInset);
+    if (!game().platform().system.isIOS()) {
+        const core::Vec2 at = vibrateBoxAt(g);
+        world.create<Vibrate>(at.x, at.y);
+    }
     // Last, so that every other part keeps its place in the order.
     world.create<AIM>(kAimBox.x, kAimBox.y);
 }
@@ -72,7 +92,7 @@ void MenuButton_PO::onEarlyUpdate() {
 void MenuButton_PO::onDraw() {
     core::Canvas& canvas = this->canvas();
     canvas.setColour(platform::kWhite);
-    canvas.highScores({50, 30}, {350, 180}, game().highScores().rows());
+    canvas.highScores(kHighScoresFrom, kHighScoresTo, game().highScores().rows());
     canvas.text({120, 220}, "GAME MENU", 2, 2);
     canvas.text({100, 290}, "Difficulty", 1.2, 1.2);
     canvas.text({225, 290}, "World Size", 1.2, 1.2);

@@ -3,9 +3,11 @@
 // produce one InputFrame per game frame; positions are window pixels and the
 // game converts them through its view or overlay when it reads them.
 
+#include "platform/system.h"
 #include "platform/types.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -38,6 +40,9 @@ struct InputFrame {
     // position while turning, window pixels. Arenas zoom about that point.
     double wheel = 0;
     Vec2 wheelAt;
+    // The display's size from this frame on, when it changed just before it
+    // (a window resized, a phone turned); window pixels.
+    std::optional<DisplaySize> resize;
 };
 
 class InputSource {

@@ -27,7 +27,14 @@ constexpr double kFarthestPointer = 1e6; // window pixels from the corner
 
 bool withinReach(Vec2 at) { return std::abs(at.x) <= kFarthestPointer && std::abs(at.y) <= kFarthestPointer; }
 
-bool hasPosition(ScriptEvent::Action action) { return action != ScriptEvent::Action::Key; }
+bool hasPosition(ScriptEvent::Action action) {
+    return action != ScriptEvent::Action::Key && action != ScriptEvent::Action::Resize;
+}
+
+bool readSize(std::istringstream& in, ScriptEvent& event) {
+    return static_cast<bool>(in >> event.size.width >> event.size.height) && event.size.width >= 1 &&
+           event.size.height >= 1 && event.size.width <= kMaxDisplaySide && event.size.height <= kMaxDisplaySide;
+}
 
 // The shortest text that reads back as exactly the same double, so a recorded
 // game replays to the same state whatever positions the pointers had.
@@ -73,6 +80,9 @@ std::variant<InputScript, ScriptError> parseInputScript(const std::string& text,
         } else if (action == "wheel") {
             event.action = ScriptEvent::Action::Wheel;
             ok = static_cast<bool>(in >> event.at.x >> event.at.y >> event.notches);
+        } else if (action == "resize") {
+            event.action = ScriptEvent::Action::Resize;
+            ok = readSize(in, event);
         } else if (action == "key") {
             event.action = ScriptEvent::Action::Key;
             ok = static_cast<bool>(in >> event.code);
@@ -115,6 +125,8 @@ std::string formatScriptEvent(long frame, const ScriptEvent& e) {
     case ScriptEvent::Action::Key: return line + "key " + std::to_string(e.code);
     case ScriptEvent::Action::DoublePress: return line + "doublepress " + at;
     case ScriptEvent::Action::Wheel: return line + "wheel " + at + ' ' + number(e.notches);
+    case ScriptEvent::Action::Resize:
+        return line + "resize " + std::to_string(e.size.width) + ' ' + std::to_string(e.size.height);
     }
     return line;
 }
@@ -122,6 +134,7 @@ std::string formatScriptEvent(long frame, const ScriptEvent& e) {
 void ScriptInput::beginFrame(long frame, InputFrame& state) {
     state.keys.clear();
     state.wheel = 0;
+    state.resize.reset();
     for (PointerState& p : state.pointers) {
         p.pressed = false;
         p.released = false;
@@ -180,6 +193,7 @@ void ScriptInput::apply(long frame, const ScriptEvent& e, InputFrame& state) {
         state.wheel += e.notches;
         state.wheelAt = e.at;
         break;
+    case A::Resize: state.resize = e.size; break;
     case A::Key:
         state.keys.push_back({e.code, true});
         followUps_.emplace(frame + 1, e);

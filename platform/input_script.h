@@ -1,13 +1,15 @@
 #pragma once
 // Scripted input, one event a line:  FRAME ACTION ARGS
 //   press P X Y | move P X Y | release P X Y | doubletap X Y | key CODE
-//   | doublepress X Y | wheel X Y NOTCHES
+//   | doublepress X Y | wheel X Y NOTCHES | resize W H
 // X Y are window pixels; frames count from 1; '#' starts a comment. An event
 // at frame F is seen in frame F. doubletap is the second tap of a double tap:
 // pointer 0 pressed with its secondary button in F, both released in F+1.
 // doublepress is a second tap that stays down: pointer 0 and its secondary
 // button pressed in F and held until `release 0`. key CODE is key-down in F
 // and key-up in F+1. wheel turns the mouse wheel by NOTCHES at (X, Y) in F.
+// resize: the display is W x H pixels from frame F on (the window's size
+// changed before F); the pointer positions of F on are in its pixels.
 
 #include "platform/input.h"
 
@@ -20,13 +22,18 @@
 namespace platform {
 
 struct ScriptEvent {
-    enum class Action { Press, Move, Release, DoubleTap, Key, DoublePress, Wheel };
+    enum class Action { Press, Move, Release, DoubleTap, Key, DoublePress, Wheel, Resize };
     Action action = Action::Press;
     int pointer = 0;
     Vec2 at;
     int code = 0;
     double notches = 0; // Wheel
+    DisplaySize size;   // Resize
 };
+
+// The largest display side a script may give, in pixels: past any screen, and
+// small enough that a side's pixels always fit the drawing's arithmetic.
+inline constexpr int kMaxDisplaySide = 16384;
 
 using InputScript = std::multimap<long, ScriptEvent>;
 

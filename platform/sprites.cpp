@@ -70,7 +70,7 @@ constexpr std::array<SpriteInfo, static_cast<std::size_t>(S::Count)> table{{
     {S::DeflectorGreen_S, "deflector_green", 208, 208, 1, 104, 104},
     {S::Drop_on, "drop_on", 32, 32, 2, 0, 0},
     {S::Drop_off, "drop_off", 32, 32, 2, 0, 0},
-    {S::MenuBackground_S, "menu_background", 1680, 1024, 1, 0, 0},
+    {S::MenuBackground_S, "menu_background", 2560, 1024, 1, 0, 0},
     {S::Game1Icon_S, "game1_icon", 128, 128, 1, 0, 0},
     {S::Game2Icon_S, "game2_icon", 128, 128, 1, 0, 0},
     {S::Destruct_S, "destruct", 128, 128, 1, 0, 0},

@@ -9,6 +9,8 @@ namespace platform {
 struct DisplaySize {
     int width = 1280;
     int height = 720;
+
+    friend constexpr bool operator==(DisplaySize, DisplaySize) = default;
 };
 
 class System {

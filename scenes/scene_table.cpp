@@ -1,5 +1,8 @@
 #include "scenes/scene_table.h"
 
+#include "scenes/scene_resize.h"
+
+#include "controls/arena_view.h"
 #include "controls/camera_gestures.h"
 #include "controls/swipe_controller.h"
 #include "core/game.h"
@@ -46,19 +49,31 @@ void createPhysics(World& world, SceneId scene) { world.createPhysics(*sceneInfo
 void wheelZoom(Game& game, double notches, Vec2 at) { controls::wheelZoom(game, notches, at); }
 
 // view_wmax, view_hmax, the port and the view of an arena. The view is
-// `viewScale` times the world's width wide, at `position`.
+// `viewScale` times the zoom limits, at `position` on a display of 16:9 or
+// narrower; on a wider one it is centred where the 16:9 view would be
+// (controls/arena_view.h).
 void setArenaView(World& world, double viewScale, Vec2 position) {
     GameGlobals& g = world.game().globals();
     const double w = world.width;
     const double r = g.screen_ratio;
-    g.view_wmax = w;
-    g.view_hmax = r * w;
+    const controls::ZoomLimits limits = controls::arenaZoomLimits(w, r);
+    g.view_wmax = limits.wmax;
+    g.view_hmax = limits.hmax;
     world.view = {.x = position.x,
                   .y = position.y,
                   .width = viewScale * w,
                   .height = viewScale * r * w,
                   .portWidth = w / 8,
                   .portHeight = r * w / 8};
+    if (limits.wmax == w) return;
+    // As high as at 16:9, about the same centre.
+    const double width = viewScale * limits.wmax;
+    world.view = {.x = position.x + (viewScale * w - width) / 2,
+                  .y = position.y,
+                  .width = width,
+                  .height = viewScale * limits.hmax,
+                  .portWidth = limits.wmax / 8,
+                  .portHeight = limits.hmax / 8};
 }
 
 // Scenes 2 and 4 take their world size from the settings.
@@ -248,6 +263,12 @@ void setUpInstructions(World& world) {
     setUpHelpScreen(world);
     setHelpZoomLimits(world);
     setHelpView(world, 0.5);
+    // Back from a game's page: the manual where it was read, in the
+    // display's shape as it is now.
+    if (const auto kept = world.game().takeKeptView(SceneId::Instructions)) {
+        world.view.x = kept->x;
+        world.view.y = kept->y;
+    }
 }
 
 void setUpGame1Description(World& world) {
@@ -264,14 +285,18 @@ void setUpGame2Description(World& world) {
 }
 
 const std::array<SceneInfo, 8> kScenes{{
-    {SceneId::MainMenu, 0, "MainMenu", 1280, 720, std::nullopt, nullptr, setUpMainMenu},
-    {SceneId::Areana01, 1, "Areana01", 7680, 7680, arenaPhysics(20, 4), nullptr, setUpAreana01, wheelZoom},
-    {SceneId::Areana02, 2, "Areana02", 15360, 15360, arenaPhysics(10, 2), placeAreana02, setUpAreana02, wheelZoom},
-    {SceneId::Areana03, 3, "Areana03", 7680, 7680, arenaPhysics(10, 2), nullptr, setUpAreana03, wheelZoom},
-    {SceneId::Areana04, 4, "Areana04", 15360, 15360, arenaPhysics(20, 3), nullptr, setUpAreana04, wheelZoom},
-    {SceneId::Instructions, -1, "Instructions", 1280, 2000, std::nullopt, placeInstructions, setUpInstructions},
-    {SceneId::Game1_desc_p1, -1, "Game1_desc_p1", 1280, 720, std::nullopt, placeGameDescription, setUpGame1Description},
-    {SceneId::Game2_desc_p1, -1, "Game2_desc_p1", 1280, 720, std::nullopt, placeGameDescription, setUpGame2Description},
+    {SceneId::MainMenu, 0, "MainMenu", 1280, 720, std::nullopt, nullptr, setUpMainMenu, nullptr, menuResized},
+    {SceneId::Areana01, 1, "Areana01", 7680, 7680, arenaPhysics(20, 4), nullptr, setUpAreana01, wheelZoom, arenaResized},
+    {SceneId::Areana02, 2, "Areana02", 15360, 15360, arenaPhysics(10, 2), placeAreana02, setUpAreana02, wheelZoom,
+     arenaResized},
+    {SceneId::Areana03, 3, "Areana03", 7680, 7680, arenaPhysics(10, 2), nullptr, setUpAreana03, wheelZoom, arenaResized},
+    {SceneId::Areana04, 4, "Areana04", 15360, 15360, arenaPhysics(20, 3), nullptr, setUpAreana04, wheelZoom, arenaResized},
+    {SceneId::Instructions, -1, "Instructions", 1280, 2000, std::nullopt, placeInstructions, setUpInstructions, nullptr,
+     helpScreenResized},
+    {SceneId::Game1_desc_p1, -1, "Game1_desc_p1", 1280, 720, std::nullopt, placeGameDescription, setUpGame1Description,
+     nullptr, helpScreenResized},
+    {SceneId::Game2_desc_p1, -1, "Game2_desc_p1", 1280, 720, std::nullopt, placeGameDescription, setUpGame2Description,
+     nullptr, helpScreenResized},
 }};
 
 } // namespace

@@ -15,15 +15,27 @@ namespace platform::sdl {
 // A star's glowing disc is about five eighths of its sprite's side, so a
 // sprite 13 pixels across shows a disc of about 8.
 constexpr double kLeastStarPixels = 13;
-// A body's sprite is its disc; an asteroid is a little smaller but still a dot.
-constexpr double kLeastBodyPixels = 4;
+// A body's disc is about 0.84 of its sprite's side: a sprite 7.2 pixels
+// across shows a disc of 6 on a display 720 pixels high, and in proportion on
+// others. An asteroid is a little smaller but still a dot.
+constexpr double kLeastBodyPixels = 7.2;
 constexpr double kLeastAsteroidPixels = 3;
+// A swipe barrier is at least this thick on a display 720 pixels high (in
+// proportion on others), and drawn below kSolidBarrierPixels as a solid bar
+// of its colour: its image fades out across its thickness, and shrunk to a
+// pixel or two it would show only as a pale line.
+constexpr double kLeastBarrierPixels = 2;
+constexpr double kSolidBarrierPixels = 5;
+// The display height the least sizes above are given for.
+constexpr double kReferenceHeight = 720;
 
-// The least drawn side, in pixels, of a sprite in the world; 0: no least.
-constexpr double leastPixels(SpriteId id) {
+// The least drawn side, in pixels, of a sprite in the world on a display
+// `displayHeight` pixels high; 0: no least.
+constexpr double leastPixels(SpriteId id, double displayHeight = kReferenceHeight) {
     if (id >= SpriteId::planet01_S && id <= SpriteId::BlackHole2_S) return kLeastStarPixels;
     if (id == SpriteId::Asteroid_S) return kLeastAsteroidPixels;
-    if (id >= SpriteId::Object01_S && id <= SpriteId::Commet_S) return kLeastBodyPixels;
+    if (id >= SpriteId::Object01_S && id <= SpriteId::Commet_S)
+        return kLeastBodyPixels * displayHeight / kReferenceHeight;
     return 0;
 }
 

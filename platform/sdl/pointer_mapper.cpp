@@ -217,7 +217,8 @@ std::vector<ScriptEvent> PointerMapper::takeFrame() {
             for (int code : keys) fits = fits && code != e.code;
             keys.push_back(e.code);
             break;
-        case Action::Wheel: break;
+        case Action::Wheel:
+        case Action::Resize: break;
         }
         if (!fits) break;
         frame.push_back(e);

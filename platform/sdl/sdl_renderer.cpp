@@ -18,6 +18,8 @@ constexpr double kDegrees = std::numbers::pi / 180;
 constexpr double kMinTilePixels = 480;
 // Side of the glow texture of the particles.
 constexpr int kGlowSide = 64;
+// An untinted barrier drawn thin: the bright core of its image.
+constexpr Colour kBarrierColour = makeColour(120, 220, 255);
 
 std::array<SDL_Color, 4> same(SDL_Color c) { return {c, c, c, c}; }
 
@@ -30,6 +32,20 @@ std::string scoreText(double score) {
     const double whole = std::isfinite(score) ? std::floor(score) : 0;
     std::snprintf(text, sizeof text, "%.0f", whole == 0 ? 0.0 : whole);
     return text;
+}
+
+// A name as the table shows it: its runs of spaces (the padding between its
+// pieces) as two, so that the name, the difficulty, the world and the rounds
+// fit beside the score in large print.
+std::string tableName(const std::string& name) {
+    std::string shown;
+    int spaces = 0;
+    for (const char c : name) {
+        spaces = c == ' ' ? spaces + 1 : 0;
+        if (spaces <= 2) shown += c;
+    }
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    return shown;
 }
 
 } // namespace
@@ -164,10 +180,15 @@ void SdlRenderer::sprite(Space space, const SpriteDraw& d) {
     if (d.sprite == SpriteId::None || d.sprite >= SpriteId::Count) return;
     const SpriteInfo& info = spriteInfo(d.sprite);
     const SpaceMap& m = space == Space::World ? world_ : overlay_;
+    if (d.sprite == SpriteId::Deflector_S && space == Space::World) {
+        barrier(d);
+        return;
+    }
     // Stars and bodies never shrink below their least size, about their origin.
     const double grow = space == Space::World
                             ? growthToLeast(std::abs(info.width * d.xscale * m.scaleX),
-                                            std::abs(info.height * d.yscale * m.scaleY), leastPixels(d.sprite))
+                                            std::abs(info.height * d.yscale * m.scaleY),
+                                            leastPixels(d.sprite, pixelsHigh_))
                             : 1;
     const double xs = d.xscale * grow;
     const double ys = d.yscale * grow;
@@ -183,6 +204,27 @@ void SdlRenderer::sprite(Space space, const SpriteDraw& d) {
     }
     const double ppu = std::max(std::abs(xs) * m.scaleX, std::abs(ys) * m.scaleY);
     spriteQuad(space, d.sprite, d.frame, at, box, d.angleDeg, ppu, d.tint, d.alpha);
+}
+
+void SdlRenderer::barrier(const SpriteDraw& d) {
+    const SpriteInfo& info = spriteInfo(d.sprite);
+    const SpaceMap& m = world_;
+    if (!(m.scaleY > 0)) return;
+    const double length = info.width * d.xscale;
+    const double thickness = info.height * std::abs(d.yscale);
+    const double least = kLeastBarrierPixels * pixelsHigh_ / kReferenceHeight;
+    const double pixels = thickness * m.meanScale();
+    if (pixels >= kSolidBarrierPixels) {
+        spriteQuad(Space::World, d.sprite, d.frame, d.position, {0, 0, length, thickness}, d.angleDeg,
+                   std::max(std::abs(d.xscale) * m.scaleX, std::abs(d.yscale) * m.scaleY), d.tint, d.alpha);
+        return;
+    }
+    // Thin: a solid bar of the barrier's colour, at least `least` pixels thick.
+    const double units = std::max(thickness, least / m.meanScale());
+    const auto p = corners(m, d.position, {0, 0, length, units}, d.angleDeg);
+    if (offScreen(p)) return;
+    batch_.use(nullptr, SDL_BLENDMODE_BLEND);
+    batch_.quad(p, same(sdlColour(d.tint == kNoTint ? kBarrierColour : d.tint, d.alpha)));
 }
 
 void SdlRenderer::spriteStretched(Space space, const SpriteStretchedDraw& d) {
@@ -213,10 +255,11 @@ void SdlRenderer::text(Space space, const TextDraw& d) {
 }
 
 void SdlRenderer::highScores(Space space, Rect rect, const std::vector<HighScoreRow>& rows, Colour colour) {
-    // Ten rows of room, the table's length, however many are filled.
+    // Ten rows of room, the table's length, however many are filled; the
+    // text nearly as high as a row (its ink is lower than its line).
     const std::size_t slots = std::max<std::size_t>(rows.size(), 10);
     const double rowHeight = (rect.y2 - rect.y1) / static_cast<double>(slots);
-    const double scale = std::clamp(rowHeight / (kTextUnits * 1.2), 0.1, 2.0);
+    const double scale = std::clamp(rowHeight / (kTextUnits * 1.1), 0.1, 2.0);
     const SpaceMap& m = map(space);
     const int pixels = std::clamp(static_cast<int>(std::lround(kTextUnits * scale * m.scaleY)), TextCache::kMinPixels,
                                   TextCache::kMaxPixels);
@@ -231,7 +274,8 @@ void SdlRenderer::highScores(Space space, Rect rect, const std::vector<HighScore
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double y = rect.y1 + rowHeight * static_cast<double>(i);
-        text(space, {.text = rows[i].name, .position = {rect.x1, y}, .xscale = scale, .yscale = scale, .colour = colour});
+        text(space, {.text = tableName(rows[i].name), .position = {rect.x1, y}, .xscale = scale, .yscale = scale,
+                     .colour = colour});
         const std::string score = scoreText(rows[i].score);
         const TextCache::Rendered* r = texts_.get(score, pixels, frame_);
         const double width = r != nullptr ? r->width * kTextUnits / pixels * scale : 0;

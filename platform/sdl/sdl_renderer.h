@@ -50,6 +50,8 @@ private:
     // Corners in window pixels, top-left, top-right, bottom-right, bottom-left.
     std::array<SDL_FPoint, 4> corners(const SpaceMap& m, Vec2 at, LocalBox box, double angleDeg) const;
     bool offScreen(const std::array<SDL_FPoint, 4>& p) const;
+    // A swipe barrier in the world, never thinner than its least size.
+    void barrier(const SpriteDraw& draw);
     void spriteQuad(Space space, SpriteId id, int frame, Vec2 at, LocalBox box, double angleDeg, double pixelsPerUnit,
                     Colour tint, double alpha);
     // A band `width` pixels wide from a to b, shading from ca to cb.

@@ -57,6 +57,32 @@ TEST(HeadlessProgram, RunsAnArenaAndDumpsItsState) {
     EXPECT_TRUE(state["instances"].is_array());
 }
 
+// A resize line in the script: from its frame on the display has the new
+// size, and the scene is laid out for it (the whole world seen at 20:9).
+TEST(HeadlessProgram, TakesResizesFromTheScript) {
+    test::TempDir dir;
+    const auto script = dir.path() / "in.txt";
+    std::ofstream(script) << "# a phone turned to 20:9\n30 resize 1600 720\n";
+    const auto dump = dir.path() / "s.json";
+    const ProgramRun run = runProgram("--headless --scene 2 --frames 40 --seed 1 --data-dir " + dir.path().string() +
+                                      " --input " + script.string() + " --dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto state = readJson(dump);
+    EXPECT_DOUBLE_EQ(state["globals"]["screen_ratio"].get<double>(), 0.45);
+    const auto& view = state["view"];
+    const double w = state["world"]["width"].get<double>();
+    EXPECT_NEAR(view["height"].get<double>() / view["width"].get<double>(), 0.45, 1e-12);
+    EXPECT_LE(view["y"].get<double>(), 0);
+    EXPECT_GE(view["y"].get<double>() + view["height"].get<double>(), w);
+    EXPECT_NEAR(state["overlay"]["height"].get<double>() / state["overlay"]["width"].get<double>(), 0.45, 1e-12);
+    // A size no display has is refused with its line.
+    std::ofstream(script) << "3 resize 1600 0\n";
+    const ProgramRun bad = runProgram("--headless --frames 5 --seed 1 --data-dir " + dir.path().string() + " --input " +
+                                      script.string());
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.output.find(":1: bad arguments for resize"), std::string::npos) << bad.output;
+}
+
 TEST(HeadlessProgram, SameSeedAndInputGiveIdenticalDumps) {
     test::TempDir dir;
     std::ofstream(dir.path() / "input.txt") << "# a drag\n5 press 0 600 300\n6 move 0 640 300\n9 release 0 650 300\n"

@@ -34,7 +34,8 @@ void feed(test::DrivenInput& input, const platform::InputScript& script, long fr
         case ScriptEvent::Action::DoubleTap: input.doubleTap(e.at.x, e.at.y); break;
         case ScriptEvent::Action::Key: input.key(e.code); break;
         case ScriptEvent::Action::Wheel: input.wheel(e.at.x, e.at.y, e.notches); break;
-        case ScriptEvent::Action::DoublePress: FAIL() << "not used by this script"; break;
+        case ScriptEvent::Action::DoublePress:
+        case ScriptEvent::Action::Resize: FAIL() << "not used by this script"; break;
         }
     }
 }

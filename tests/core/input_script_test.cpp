@@ -54,6 +54,14 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"3 key 8 9\n", "t:1: bad arguments for key"},
         {"3\n", "t:1: missing action"},
         {"9223372036854775807 key 8\n", "t:1: frame number too large"},
+        // A display is at least a pixel and at most 16384 each way, in whole pixels.
+        {"3 resize 0 720\n", "t:1: bad arguments for resize"},
+        {"3 resize 1280 -1\n", "t:1: bad arguments for resize"},
+        {"3 resize 16385 720\n", "t:1: bad arguments for resize"},
+        {"3 resize 1280.5 720\n", "t:1: bad arguments for resize"},
+        {"3 resize 1280\n", "t:1: bad arguments for resize"},
+        {"3 resize 1280 720 1\n", "t:1: bad arguments for resize"},
+        {"3 resize 99999999999999999999 720\n", "t:1: bad arguments for resize"},
     };
     for (const auto& [text, message] : cases) {
         auto parsed = platform::parseInputScript(text, "t");
@@ -93,6 +101,18 @@ TEST(InputScript, WheelNotchesLastTheirFrame) {
     EXPECT_EQ(in.next(3).wheel, 0);
 }
 
+// A resize is seen in its own frame only; the pointers keep their state.
+TEST(InputScript, AResizeIsSeenInItsFrame) {
+    ScriptInput in(parse("2 press 0 10 20\n3 resize 1024 768\n3 move 0 11 21\n"));
+    EXPECT_FALSE(in.next(2).resize);
+    const auto f3 = in.next(3);
+    ASSERT_TRUE(f3.resize);
+    EXPECT_EQ(*f3.resize, (platform::DisplaySize{1024, 768}));
+    EXPECT_TRUE(f3.pointers[0].held);
+    EXPECT_EQ(f3.pointers[0].window, (platform::Vec2{11, 21}));
+    EXPECT_FALSE(in.next(4).resize);
+}
+
 TEST(InputScript, EveryRecordedEventReadsBackExactly) {
     using A = platform::ScriptEvent::Action;
     // Positions of a touch screen are fractions of a pixel; a replay needs them to the last bit.
@@ -104,6 +124,7 @@ TEST(InputScript, EveryRecordedEventReadsBackExactly) {
         {.action = A::DoublePress, .at = {3.14159265358979, 2.718281828}},
         {.action = A::Wheel, .at = {5, 6}, .notches = -0.3333333333333},
         {.action = A::Key, .code = 8},
+        {.action = A::Resize, .size = {16384, 1}},
     };
     std::string text;
     for (const auto& e : events) text += platform::formatScriptEvent(4, e) + "\n";
@@ -116,6 +137,7 @@ TEST(InputScript, EveryRecordedEventReadsBackExactly) {
         EXPECT_EQ(e.at, events[i].at) << i;
         EXPECT_EQ(e.notches, events[i].notches) << i;
         EXPECT_EQ(e.code, events[i].code) << i;
+        EXPECT_EQ(e.size, events[i].size) << i;
         ++i;
     }
 }

@@ -3,6 +3,7 @@
 // arena: the name keypad and the high-score table in the first game, a plain
 // return to the menu in the deflector arena.
 
+#include "director/game_over_text.h"
 #include "director/runtime_data_manager.h"
 #include "menu/key_pad.h"
 #include "platform/storage.h"
@@ -147,6 +148,28 @@ TEST_F(GameEnd, TheFlightTakes150StepsFromTheAnchorToTheCorner) {
     EXPECT_EQ(h.world().view.y, 0);
     EXPECT_EQ(h.world().view.width, h.game.overlayWidth());
     EXPECT_EQ(h.world().view.height, h.game.overlayHeight());
+}
+
+// Once the flight is over, "GAME OVER" stands level beside the keypad (or in
+// the middle without one), inside the overlay whatever its shape.
+TEST(GameOverText, StandsInsideTheWindowAndClearOfTheKeypad) {
+    for (const core::Vec2 overlay : {core::Vec2{640, 360}, core::Vec2{640, 480}, core::Vec2{800, 360},
+                                     core::Vec2{960, 540}, core::Vec2{1280, 360}}) {
+        for (const double pad : {0.0, 1.0}) {
+            const director::GameOverPlacement p = director::gameOverAfterFlight(overlay, pad);
+            const double width = p.scale * 14 * 6.1; // "GAME OVER" in DejaVu Sans
+            const double height = p.scale * 14 * 1.2;
+            SCOPED_TRACE(std::to_string(overlay.x) + "x" + std::to_string(overlay.y) + " pad " + std::to_string(pad));
+            EXPECT_GE(p.scale, 2.5); // still large
+            EXPECT_GE(p.at.x, 0);
+            EXPECT_GE(p.at.y, 0);
+            EXPECT_LE(p.at.x + width, overlay.x);
+            EXPECT_LE(p.at.y + height, overlay.y);
+            if (pad > 0) {
+                EXPECT_GE(p.at.x, director::kNamePadAt.x + director::kNamePadSize.x);
+            }
+        }
+    }
 }
 
 TEST_F(GameEnd, OnceFinishedNothingIsSpawnedAnyMore) {

@@ -1,6 +1,7 @@
 // The palette bar: the home button, choosing a kind or a star kind, the input
 // latch of a press on the column, the round dial and the drop queue's icons.
 
+#include "controls/swipe_controller.h"
 #include "hud/gui_bar.h"
 #include "hud/palette_table.h"
 #include "sim/bodies.h"
@@ -226,6 +227,45 @@ TEST(Dial, WormholeFlagWaitsForAnEntry) {
     EXPECT_EQ(bar->alm3_fin, 1);
     EXPECT_EQ(bar->alm2_set, 0);
     EXPECT_EQ(bar->alarm(hud::GUI_Bar_O::kWormholeOffAlarm), 0);
+}
+
+// However long the queue, its icons stay on their panel; what does not fit
+// is counted in the topmost slot.
+TEST(Queue, ALongQueueStaysOnItsPanelAndCountsTheRest) {
+    struct Case {
+        std::size_t queued, icons;
+        const char* more;
+    };
+    for (const Case c : {Case{3, 3, nullptr}, Case{8, 8, nullptr}, Case{9, 7, "+2"}, Case{40, 7, "+33"}}) {
+        SCOPED_TRACE(c.queued);
+        test::HeadlessGame h;
+        h.startIn(core::SceneId::Areana02);
+        h.g().max_credits = 0;
+        h.world().forEach<controls::swipeController_O>([&](controls::swipeController_O& s) {
+            for (std::size_t i = 0; i < c.queued; ++i) s.dropList.push_back({.o_type = 0});
+        });
+        h.run();
+        std::size_t icons = 0;
+        const platform::headless::DrawnItem* more = nullptr;
+        for (const auto& item : h.renderer.items()) {
+            if (item.space != platform::Space::Overlay) continue;
+            if (item.type == platform::headless::DrawnItem::Type::Sprite && item.sprite == SpriteId::P_type_1) {
+                ++icons;
+                EXPECT_GE(item.position.y, hud::kQueueBackAt.y) << "an icon above the panel";
+            }
+            if (item.type == platform::headless::DrawnItem::Type::Text && item.text.starts_with("+") &&
+                item.position.x < 32)
+                more = &item;
+        }
+        EXPECT_EQ(icons, c.icons);
+        if (c.more == nullptr) {
+            EXPECT_EQ(more, nullptr);
+        } else {
+            ASSERT_NE(more, nullptr);
+            EXPECT_EQ(more->text, c.more);
+            EXPECT_GE(more->position.y, hud::kQueueBackAt.y);
+        }
+    }
 }
 
 TEST(Queue, IconsGrowUpwardFromTheHead) {

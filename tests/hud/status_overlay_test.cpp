@@ -215,6 +215,22 @@ TEST(SandboxStatus, DrawsNoStatusLine) {
     EXPECT_EQ(textStartingWith(h.renderer, "+"), nullptr);
 }
 
+// The deflector arena has no rounds and no barriers to pay for: its line is
+// the score alone.
+TEST(DeflectorStatus, ShowsTheScoreAlone) {
+    test::HeadlessGame h;
+    h.startIn(core::SceneId::Areana03);
+    h.g().max_credits = 80;
+    h.g().game_score = 42.5;
+    h.run();
+    EXPECT_TRUE(creditIconXs(h.renderer).empty());
+    EXPECT_EQ(textStartingWith(h.renderer, "Round:"), nullptr);
+    EXPECT_EQ(textStartingWith(h.renderer, "+"), nullptr);
+    const DrawnItem* score = textStartingWith(h.renderer, "Score:");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->text, "Score:42");
+}
+
 // ---- the palette bar ----
 
 TEST_F(StatusLine, MakesOnePaletteBar) {

@@ -288,3 +288,38 @@ TEST(HelpScreensDescriptions, EachGameHasItsPageDrawnInBlack) {
 }
 
 } // namespace
+
+namespace {
+
+// Scrolled down to a game's picture and tapped, the manual opens again where
+// it was left when the game's page is closed, and its back button stands on
+// a band of its own above the scrolled text.
+TEST_F(HelpScreens, TheManualKeepsItsScrollThroughAGamesPage) {
+    view().y = 1000;
+    h.run();
+    tap(h, windowOf(h, {515, 1275})); // the first game's picture
+    ASSERT_EQ(h.game.scene(), SceneId::Game1_desc_p1);
+    backKey(h);
+    ASSERT_EQ(h.game.scene(), SceneId::Instructions);
+    EXPECT_EQ(view().y, 1000);
+    h.run();
+    const auto& items = h.renderer.items();
+    const auto band = std::ranges::find_if(items, [](const DrawnItem& i) {
+        return i.type == DrawnItem::Type::Rectangle && i.space == platform::Space::Overlay && i.position.y == 0;
+    });
+    const auto button = std::ranges::find_if(
+        items, [](const DrawnItem& i) { return i.type == DrawnItem::Type::Sprite && i.sprite == platform::SpriteId::BackButton; });
+    ASSERT_NE(band, items.end());
+    ASSERT_NE(button, items.end());
+    EXPECT_LT(band, button); // under it
+    EXPECT_GE(band->end.y, menu::HomeButton_O::kBottom);
+    EXPECT_EQ(band->end.x, h.game.overlayWidth());
+    // Opened from the menu, the manual starts at its top again.
+    backKey(h);
+    ASSERT_EQ(h.game.scene(), SceneId::MainMenu);
+    h.game.goTo(SceneId::Instructions);
+    h.run();
+    EXPECT_EQ(view().y, 0);
+}
+
+} // namespace

@@ -85,8 +85,8 @@ TEST_F(MainMenu, DrawsTheHighScoresAndHeadings) {
     const auto& items = h.renderer.items();
     const auto table = std::ranges::find_if(items, [](const Item& i) { return i.type == Item::Type::HighScores; });
     ASSERT_NE(table, items.end());
-    EXPECT_EQ(table->position, (Vec2{50, 30}));
-    EXPECT_EQ(table->end, (Vec2{350, 180}));
+    EXPECT_EQ(table->position, (Vec2{50, 22}));
+    EXPECT_EQ(table->end, (Vec2{350, 200}));
     EXPECT_EQ(table->colour, platform::kWhite);
     struct Heading {
         const char* text;

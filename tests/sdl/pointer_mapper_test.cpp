@@ -1,6 +1,7 @@
 // The window's input: desktop and touch events become the game's pointers,
 // frame by frame, and a recorded game replays to the same frames.
 
+#include "platform/headless/recording.h"
 #include "platform/input_script.h"
 #include "platform/sdl/pointer_mapper.h"
 #include "platform/sdl/window_input.h"
@@ -21,7 +22,8 @@ using platform::sdl::WindowInput;
 // The live input of a window, read one game frame at a time.
 struct Window {
     PointerMapper live;
-    WindowInput input{live, {}, nullptr};
+    platform::headless::HeadlessSystem display;
+    WindowInput input{live, display, {}, nullptr};
     long frame = 0;
     InputFrame next() { return input.next(++frame); }
 };
@@ -212,8 +214,11 @@ TEST(WindowRecord, ARecordedGameReplaysFrameForFrame) {
     std::ostringstream record;
     PointerMapper live;
     // Scripted events are merged with the live ones and recorded too.
-    const auto script = platform::parseInputScript("5 key 8\n9 doubletap 1.25 2.5\n", "script");
-    WindowInput window(live, std::get<platform::InputScript>(script), &record);
+    // A resize line of the script is not the window's: the window's own
+    // changes of size are what the record keeps.
+    const auto script = platform::parseInputScript("5 key 8\n9 doubletap 1.25 2.5\n30 resize 640 480\n", "script");
+    platform::headless::HeadlessSystem display({1280, 720});
+    WindowInput window(live, display, std::get<platform::InputScript>(script), &record);
     std::vector<InputFrame> played;
     std::uint32_t clock = 0;
     for (long frame = 1; frame <= 400; ++frame) {
@@ -234,6 +239,8 @@ TEST(WindowRecord, ARecordedGameReplaysFrameForFrame) {
             case 10: live.releaseAll(); break;
             }
         }
+        if (frame % 97 == 0) display.setDisplaySize({1000 + static_cast<int>(frame), 720}); // the window resized
+        if (frame == 200) display.setDisplaySize({1000 + 97, 720}); // and back to a size it had
         played.push_back(window.next(frame));
     }
     auto parsed = platform::parseInputScript(record.str(), "record");
@@ -253,6 +260,11 @@ TEST(WindowRecord, ARecordedGameReplaysFrameForFrame) {
         }
         ASSERT_EQ(was.keys.size(), again.keys.size()) << "frame " << frame;
         ASSERT_EQ(was.wheel, again.wheel) << "frame " << frame;
+        ASSERT_EQ(was.resize.has_value(), again.resize.has_value()) << "frame " << frame;
+        if (was.resize) {
+            ASSERT_EQ(*was.resize, *again.resize) << "frame " << frame;
+        }
+        ASSERT_EQ(was.resize.has_value(), frame % 97 == 0 || frame == 200) << "frame " << frame;
     }
 }
 

@@ -36,6 +36,10 @@ void DrivenInput::wheel(double x, double y, double notches) {
     pending_.push_back({.action = platform::ScriptEvent::Action::Wheel, .at = {x, y}, .notches = notches});
 }
 
+void DrivenInput::resize(int width, int height) {
+    pending_.push_back({.action = platform::ScriptEvent::Action::Resize, .size = {width, height}});
+}
+
 void DrivenInput::key(int code) {
     pending_.push_back({.action = platform::ScriptEvent::Action::Key, .code = code});
 }

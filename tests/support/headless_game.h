@@ -36,6 +36,8 @@ public:
     // The mouse wheel turned by `notches` (positive zooms in) with the cursor at (x, y).
     void wheel(double x, double y, double notches);
     void key(int code);
+    // The display becomes `width` x `height` pixels from the next frame on.
+    void resize(int width, int height);
 
 private:
     void queue(platform::ScriptEvent::Action action, int pointer, double x, double y);
