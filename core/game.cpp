@@ -18,9 +18,22 @@ Game::Game(Platform platform, SceneTable scenes, std::optional<std::uint64_t> fi
     reseedRandom();
 }
 
+namespace {
+
+// SplitMix64's finaliser: nearby inputs give unrelated seeds.
+std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t count) {
+    std::uint64_t z = seed + count * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
 void Game::reseedRandom() {
+    const std::uint64_t count = reseeds_++;
     if (fixedSeed_) {
-        random_.seed(*fixedSeed_);
+        random_.seed(count < 2 ? *fixedSeed_ : mixSeed(*fixedSeed_, count));
         return;
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^

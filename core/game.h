@@ -41,8 +41,10 @@ class Game {
 public:
     static constexpr int kFramesPerSecond = 30;
 
-    // With a fixed seed every reseed of the generator uses it, so a run is
-    // repeatable; without one the generator is seeded from the clock.
+    // With a fixed seed a run is repeatable: the program's start and its first
+    // menu seed the generator with it, and each later entry of the menu with a
+    // seed drawn from it and the entry's count, so that the games of one run
+    // differ as they do when seeded from the clock (without a fixed seed).
     Game(Platform platform, SceneTable scenes, std::optional<std::uint64_t> fixedSeed);
     ~Game();
 
@@ -137,6 +139,7 @@ private:
     Platform platform_;
     SceneTable scenes_;
     std::optional<std::uint64_t> fixedSeed_;
+    std::uint64_t reseeds_ = 0; // reseeds so far, the program's start included
     Random random_;
     GameGlobals globals_;
     Canvas canvas_;

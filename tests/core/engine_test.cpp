@@ -2,6 +2,7 @@
 // destroy, handles, counting by kind, and scene changes.
 
 #include "core/game.h"
+#include "core/random.h"
 #include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>
@@ -470,6 +471,31 @@ TEST_F(Engine, EndProgramStopsAfterTheFrame) {
     const long frame = h.game.frame();
     h.run();
     EXPECT_EQ(h.game.frame(), frame);
+}
+
+// The first draw after each menu entry of a run (the menu's Globals reseeds
+// the generator as it is created): the first menu's, then each restart's.
+std::vector<double> drawsPerMenuEntry(std::uint64_t seed, int entries) {
+    test::HeadlessGame h(seed);
+    h.start();
+    std::vector<double> draws;
+    for (int i = 0; i < entries; ++i) {
+        if (i > 0) {
+            h.game.restart();
+            h.run();
+        }
+        draws.push_back(h.game.random().unit());
+    }
+    return draws;
+}
+
+TEST(Seeding, AFixedSeedRepeatsTheRunWhileEachGameOfItDiffers) {
+    const auto run = drawsPerMenuEntry(7, 3);
+    EXPECT_EQ(run, drawsPerMenuEntry(7, 3));
+    EXPECT_EQ(run[0], core::Random(7).unit()); // the first game: the seed as given
+    EXPECT_NE(run[0], run[1]);
+    EXPECT_NE(run[1], run[2]);
+    EXPECT_NE(run, drawsPerMenuEntry(8, 3));
 }
 
 } // namespace
