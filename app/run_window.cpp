@@ -189,8 +189,10 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     if (!seed)
         seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u;
 
-    // A game left in the middle by the last run (not with --set, whose
-    // values a resume point does not keep).
+    // A game left in the middle by the last run, offered only to a plain
+    // start: one that asks for a scene or brings its own input goes where it
+    // is told, and --set values are not kept in a resume point. The point
+    // stays for the next plain start.
     Options run = options;
     const std::filesystem::path data = dataFolder(options);
 #ifdef __EMSCRIPTEN__
@@ -198,7 +200,8 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     // build does not come back to a game yet.
     std::optional<ResumePoint> resume;
 #else
-    std::optional<ResumePoint> resume = options.sets.empty() ? readResume(data) : std::nullopt;
+    const bool plainStart = options.sets.empty() && !options.scene && !options.input;
+    std::optional<ResumePoint> resume = plainStart ? readResume(data) : std::nullopt;
 #endif
     if (resume) {
         run.displayWidth = resume->displayWidth;
