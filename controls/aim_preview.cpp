@@ -2,6 +2,7 @@
 
 #include "controls/launch.h"
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ Vec2 drift(Vec2 at, Vec2& velocity, const PreviewStep& step) {
     const double h = step.frameSeconds / n;
     for (int i = 0; i < n; ++i) {
         velocity = velocity * (1 / (1 + h * step.linearDamping));
-        const double travel = std::hypot(velocity.x, velocity.y) * h;
+        const double travel = core::hypot(velocity.x, velocity.y) * h;
         if (travel > kMaxUpdateTranslation) velocity = velocity * (kMaxUpdateTranslation / travel);
         at = at + velocity * h;
     }
