@@ -1,5 +1,6 @@
 # whirligo_musl_math: the elementary functions the game's rules call (sin,
-# cos, atan2 and pow; core/game_math.h), compiled from Debian's musl
+# cos, atan2 and pow; core/game_math.h) and the sinf and cosf of Box2D's
+# rotations (box2d_rotation.c), compiled from Debian's musl
 # source package into the game itself, under names of their own, on the
 # desktop and in the browser alike. The C libraries underneath differ in the
 # last bit of these functions (glibc on the desktop, emscripten's musl in the
@@ -11,7 +12,7 @@
 # another build cannot check. Both builds include this file.
 include(${CMAKE_CURRENT_LIST_DIR}/cache_dir.cmake)
 set(WHIRLIGO_MUSL_VERSION 1.2.3)
-set(WHIRLIGO_MUSL_MATH_SHA256 7942d75b3bfe1092a639c11ccc30e376e9ac6b0ec37d8d52f35d58e233fc3d68)
+set(WHIRLIGO_MUSL_MATH_SHA256 cbf5a4d7b62693651d9d97e74db35984d89ba70431fdeaefa30959813a568f92)
 set(WHIRLIGO_MUSL_MATH_DIR ${WHIRLIGO_CACHE_DIR}/musl-${WHIRLIGO_MUSL_VERSION}-math)
 
 if(NOT EXISTS ${WHIRLIGO_MUSL_MATH_DIR}/.complete)
@@ -32,7 +33,8 @@ endif()
 set(musl_math_sources
   sin.c cos.c __sin.c __cos.c __rem_pio2.c __rem_pio2_large.c
   atan.c atan2.c
-  pow.c pow_data.c exp_data.c __math_oflow.c __math_uflow.c __math_xflow.c __math_invalid.c __math_divzero.c)
+  pow.c pow_data.c exp_data.c __math_oflow.c __math_uflow.c __math_xflow.c __math_invalid.c __math_divzero.c
+  sinf.c cosf.c __sindf.c __cosdf.c __rem_pio2f.c)
 set(musl_math_pinned "")
 set(musl_math_paths "")
 foreach(f ${musl_math_sources} pow_data.h exp_data.h)
@@ -54,7 +56,7 @@ foreach(f ${musl_math_sources})
   list(APPEND musl_math_paths ${WHIRLIGO_MUSL_MATH_DIR}/src/math/${f})
 endforeach()
 
-add_library(whirligo_musl_math STATIC ${musl_math_paths})
+add_library(whirligo_musl_math STATIC ${musl_math_paths} ${CMAKE_CURRENT_LIST_DIR}/musl_math/box2d_rotation.c)
 # names.h comes first in every file: the C library's <math.h> as is, then
 # musl's names turned into whirligo_musl_*. libm.h and fp_arch.h are reached
 # through their own folders only (musl's other headers would shadow the C
@@ -64,3 +66,8 @@ target_compile_options(whirligo_musl_math PRIVATE
 target_include_directories(whirligo_musl_math PRIVATE
   ${WHIRLIGO_MUSL_MATH_DIR}/src/internal ${WHIRLIGO_MUSL_MATH_DIR}/arch/generic)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/musl_math/names.h)
+# The game's Box2D asks the program for its rotations' sine and cosine
+# (scripts/box2d/rotation-trig.patch): whatever links Box2D links these.
+if(TARGET box2d::box2d)
+  set_property(TARGET box2d::box2d APPEND PROPERTY INTERFACE_LINK_LIBRARIES whirligo_musl_math)
+endif()

@@ -1,8 +1,8 @@
 #include "core/game_math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -60,21 +60,33 @@ int exactSign(std::initializer_list<double> terms) {
     return parts[count - 1] > 0 ? 1 : -1;
 }
 
-bool oddLastBit(double r) { return (std::bit_cast<std::uint64_t>(r) & 1) != 0; }
+// (The browser build's library has no std::bit_cast.)
+std::uint64_t bitsOf(double x) {
+    std::uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+double fromBits(std::uint64_t u) {
+    double x;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+bool oddLastBit(double r) { return (bitsOf(r) & 1) != 0; }
 
 // The neighbours of a positive finite double (the one above DBL_MAX is +inf).
-double nextUp(double r) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) + 1); }
-double nextDown(double r) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) - 1); }
+double nextUp(double r) { return fromBits(bitsOf(r) + 1); }
+double nextDown(double r) { return fromBits(bitsOf(r) - 1); }
 
 int exponentOf(double a) {
-    const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff);
+    const int biased = static_cast<int>((bitsOf(a) >> 52) & 0x7ff);
     return biased != 0 ? biased - 1023 : std::ilogb(a);
 }
 
 // x * 2^k rounded once, as scalbn(): a plain product where 2^k is a double.
 double timesPow2(double x, int k) {
     if (k < -1022 || k > 1023) return std::scalbn(x, k);
-    return x * std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+    return x * fromBits(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
 } // namespace

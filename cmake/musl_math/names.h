@@ -18,6 +18,9 @@
 #define cos whirligo_musl_cos
 #define atan2 whirligo_musl_atan2
 #define pow whirligo_musl_pow
+/* Box2D's rotations (box2d_rotation.c). */
+#define sinf whirligo_musl_sinf
+#define cosf whirligo_musl_cosf
 /* What they call inside musl, and what libm.h declares beside them. */
 #define atan whirligo_musl_atan
 #define __sin whirligo_musl_ksin
@@ -30,6 +33,9 @@
 #define __lgammaf_r whirligo_musl_lgammaf_r
 #define __rem_pio2 whirligo_musl_rem_pio2
 #define __rem_pio2_large whirligo_musl_rem_pio2_large
+#define __rem_pio2f whirligo_musl_rem_pio2f
+#define __sindf whirligo_musl_ksindf
+#define __cosdf whirligo_musl_kcosdf
 #define __pow_log_data whirligo_musl_pow_log_data
 #define __exp_data whirligo_musl_exp_data
 #define __math_oflow whirligo_musl_math_oflow
@@ -45,3 +51,5 @@ double cos(double);
 double atan(double);
 double atan2(double, double);
 double pow(double, double);
+float sinf(float);
+float cosf(float);
