@@ -126,15 +126,16 @@ double hypot(double x, double y) {
         const double down = nextDown(r);
         const double hd = timesPow2(r - down, -e) / 2;
         // Most often the exact value is well inside the midpoints: d, the
-        // residual x^2 + y^2 - rs^2, computed to within 2^-97 (its parts are
-        // all below 2^-48 but the first, itself the exact sum of the large
-        // parts), is then more than 2^-80 inside (rs - hd)^2 - rs^2 and
-        // (rs + hu)^2 - rs^2.
+        // residual x^2 + y^2 - rs^2, is computed to within 2^-97 + |d| 2^-53
+        // (its parts are all below 2^-48 but the first, itself the exact sum
+        // of the large parts; the last addition rounds), and the bounds
+        // (rs + hu)^2 - rs^2 and (rs - hd)^2 - rs^2 to within their own
+        // 2^-53: a margin of 2^-80 + |d| 2^-50 covers both.
         const Exact s1 = twoSum(aa.hi, -r2.hi);
         const Exact s2 = twoSum(s1.hi, bb.hi);
         const double d = s2.hi + ((((s1.lo + s2.lo) + aa.lo) + bb.lo) - r2.lo);
-        constexpr double kMargin = 0x1p-80;
-        if (d < 2 * rs * hu + hu * hu - kMargin && d > -(2 * rs * hd - hd * hd) + kMargin) break;
+        const double margin = 0x1p-80 + std::fabs(d) * 0x1p-50;
+        if (d < 2 * rs * hu + hu * hu - margin && d > -(2 * rs * hd - hd * hd) + margin) break;
         const int aboveUp = exactSign({aa.lo, bb.lo, -r2.lo, -hu * hu, aa.hi, bb.hi, -r2.hi, -2 * rs * hu});
         if (aboveUp > 0 || (aboveUp == 0 && oddLastBit(r))) {
             r = up;
