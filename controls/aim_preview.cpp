@@ -2,6 +2,7 @@
 
 #include "controls/launch.h"
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 #include "core/gravity_law.h"
 #include "platform/physics_step.h"

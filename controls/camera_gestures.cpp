@@ -3,6 +3,7 @@
 #include "controls/arena_view.h"
 
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ void wheelZoom(core::Game& game, double notches, platform::Vec2 windowAt) {
     platform::View& view = game.world().view;
     const double least = g.view_wmin;
     const double most = std::max(least, 2 * g.view_wmax);
-    const double width = std::clamp(view.width * std::pow(kWheelStep, notches), least, most);
+    const double width = std::clamp(view.width * core::pow(kWheelStep, notches), least, most);
     // Where the cursor lies across the window, 0 to 1 each way.
     const double fx = windowAt.x / display.width;
     const double fy = windowAt.y / display.height;

@@ -1,6 +1,7 @@
 #include "controls/launch.h"
 
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 
 #include <cmath>
@@ -58,7 +59,7 @@ platform::Vec2 launchPush(double mass, platform::Vec2 from, platform::Vec2 to, d
     const double dir = core::degToRad(core::pointDirection(from.x, from.y, to.x, to.y));
     const double dist = core::pointDistance(from.x, from.y, to.x, to.y);
     const double force = launchForce(mass, dist, samples);
-    return {force * std::cos(dir), -force * std::sin(dir)};
+    return {force * core::cos(dir), -force * core::sin(dir)};
 }
 
 std::optional<PendingLaunch> pendingLaunch(core::Game& game) {

@@ -1,6 +1,7 @@
 #include "core/instance.h"
 
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/world.h"
 
 #include <cmath>
@@ -83,7 +84,7 @@ void Instance::setVelocity(Vec2 velocity) {
 
 double Instance::speed() const {
     const Vec2 v = velocity();
-    return std::hypot(v.x, v.y);
+    return core::hypot(v.x, v.y);
 }
 
 double Instance::physicsRotation() const { return hasBody() ? world_->physics()->angle(body_) : 0; }

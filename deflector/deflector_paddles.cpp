@@ -2,6 +2,7 @@
 
 #include "core/field_writer.h"
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 #include "deflector/deflector_control.h"
 #include "sim/has_gravity.h"
@@ -22,8 +23,8 @@ constexpr double kSlabDegrees = 140;
 
 platform::FixtureDef paddleFixture() {
     const double a = core::degToRad(kSlabDegrees);
-    const core::Vec2 along{std::cos(a) * kLength / 2, std::sin(a) * kLength / 2};
-    const core::Vec2 across{-std::sin(a) * kThickness / 2, std::cos(a) * kThickness / 2};
+    const core::Vec2 along{core::cos(a) * kLength / 2, core::sin(a) * kLength / 2};
+    const core::Vec2 across{-core::sin(a) * kThickness / 2, core::cos(a) * kThickness / 2};
     return {.shape = platform::PolygonShape{{{-along.x - across.x, -along.y - across.y},
                                              {along.x - across.x, along.y - across.y},
                                              {along.x + across.x, along.y + across.y},
@@ -73,7 +74,7 @@ void DeflectorPaddle::onLateUpdate() {
     const core::Vec2 s = star->centreOfMass();
     const double theta = angle();
     const double t = core::degToRad(theta);
-    setPhysicsPosition({s.x + rad * std::cos(t), s.y + rad * std::sin(t)});
+    setPhysicsPosition({s.x + rad * core::cos(t), s.y + rad * core::sin(t)});
     setPhysicsRotation(theta + rotationOffset());
 }
 

@@ -1,6 +1,7 @@
 #include "director/automatic_rules.h"
 
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 #include "director/runtime_data_manager.h"
 
@@ -60,7 +61,7 @@ void writeRequest(Director& d, const AutomaticRule& rule) {
     const double theta = core::degToRad(static_cast<double>(random.irandomRange(0, 360)));
     const double fx = static_cast<double>(random.irandomRange(-kMaxPush, kMaxPush));
     const double fy = static_cast<double>(random.irandomRange(-kMaxPush, kMaxPush));
-    d.client_data = {rule.kindCode, w / 2 + r * std::cos(theta), h / 2 + r * std::sin(theta), fx, fy};
+    d.client_data = {rule.kindCode, w / 2 + r * core::cos(theta), h / 2 + r * core::sin(theta), fx, fy};
 }
 
 } // namespace

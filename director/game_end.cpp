@@ -10,6 +10,7 @@
 // every arena that leaves returns to the main menu by a restart.
 
 #include "core/game.h"
+#include "core/game_math.h"
 #include "director/game_over_text.h"
 #include "core/geometry.h"
 #include "director/runtime_data_manager.h"
@@ -104,8 +105,8 @@ void RuntimeDataManager::flightStep() {
     if (!core::isSet(gmo_hold) || core::isSet(alm6_fin)) return;
     const core::GameGlobals& g = this->g();
     const double dir = core::degToRad(g.gmo_dir);
-    gmo_x -= std::cos(dir) * g.gmo_step;
-    gmo_y += std::sin(dir) * g.gmo_step;
+    gmo_x -= core::cos(dir) * g.gmo_step;
+    gmo_y += core::sin(dir) * g.gmo_step;
     gmo_angle += kTurnPerStep;
     gmo_hold = 0;
     setAlarm(kNextStepAlarm, 1);

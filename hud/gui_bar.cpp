@@ -3,6 +3,7 @@
 #include "controls/swipe_controller.h"
 #include "core/field_writer.h"
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 #include "hud/palette_table.h"
 
@@ -100,7 +101,7 @@ void GUI_Bar_O::drawDialAndQueue() {
     canvas.sprite(SpriteId::Dial_S, 0, kDialAt);
     const double a = core::degToRad(dialHandDegrees(sec_count));
     canvas.setColour(platform::kWhite);
-    canvas.arrow(kDialCentre, {kDialCentre.x + kHandLength * std::cos(a), kDialCentre.y + kHandLength * std::sin(a)},
+    canvas.arrow(kDialCentre, {kDialCentre.x + kHandLength * core::cos(a), kDialCentre.y + kHandLength * core::sin(a)},
                  kHandTip);
     canvas.sprite(SpriteId::QueueBack_S, 0, kQueueBackAt);
     const std::vector<double> types = queuedDropTypes(world(), swipe_id_);

@@ -2,6 +2,7 @@
 
 #include "core/field_writer.h"
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 #include "core/world.h"
 #include "sim/bodies.h"
@@ -32,14 +33,14 @@ void SetOrbit(core::World& world, core::InstanceId centre, double r, double thet
     // Whole turns are taken off first, so 390 degrees places and pushes exactly
     // as 30 does.
     const double a = core::degToRad(std::fmod(theta, 360.0));
-    auto& asteroid = world.create<Asteroid_CO>(c.x + r * std::cos(a), c.y + r * std::sin(a));
+    auto& asteroid = world.create<Asteroid_CO>(c.x + r * core::cos(a), c.y + r * core::sin(a));
     asteroid.image_blend = core::isSet(g.obj_colour) ? static_cast<platform::Colour>(g.c_objects) : platform::kNoTint;
     // At r = 0 the attraction has no finite value and no sideways direction:
     // such an asteroid gets no push rather than an infinite one.
     if (r != 0 && mult != 0) {
         const double f = mult * centreMass * asteroid.mass() * g.G_Const / (r * r);
         const double push = a + core::degToRad(90);
-        if (std::isfinite(f)) asteroid.applyForceAtCentre({f * std::cos(push), f * std::sin(push)});
+        if (std::isfinite(f)) asteroid.applyForceAtCentre({f * core::cos(push), f * core::sin(push)});
     }
     asteroid.has_score = 0;
 }

@@ -1,6 +1,7 @@
 #include "sim/commet_tail.h"
 
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 #include "sim/commet.h"
 
@@ -35,8 +36,8 @@ platform::Vec2 tailVector(const Commet_CO& comet) {
         const double a = core::degToRad(core::pointDirection(from, star->centreOfMass()));
         const double w = (s - d) / s;
         // (-cos a, sin a) points from the star to the comet in world axes.
-        tail.x += -w * magnitude * std::cos(a);
-        tail.y += w * magnitude * std::sin(a);
+        tail.x += -w * magnitude * core::cos(a);
+        tail.y += w * magnitude * core::sin(a);
     }
     return tail;
 }

@@ -1,6 +1,7 @@
 #include "sim/gravity.h"
 
 #include "core/game.h"
+#include "core/game_math.h"
 #include "core/geometry.h"
 #include "core/gravity_law.h"
 #include "sim/gravity_sources.h"
@@ -22,7 +23,7 @@ std::array<double, 2> GravityAB(double mass1, double x1, double y1, const core::
 
 core::Vec2 pullComponents(const std::array<double, 2>& pull) {
     const auto [force, theta] = pull;
-    return {force * std::cos(theta), -force * std::sin(theta)};
+    return {force * core::cos(theta), -force * core::sin(theta)};
 }
 
 std::optional<core::Vec2> gravityStep(HasGravity_PO& body) {

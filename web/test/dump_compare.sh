@@ -86,6 +86,13 @@ cases=(
   "heavy Whirligo|$scratch/heavy.ini|--scene 2 --seed 21 --frames 1800 --input $scratch/launches.txt"
   "small display|-|--scene 1 --seed 4 --frames 600 --display 800x400 --input $scratch/gestures.txt"
   "long arena game|$scratch/heavy.ini|--scene 1 --seed 21 --frames 6000 --input $scratch/many.txt"
+  # A turning comet: Box2D's rotations, whose sine and cosine the C
+  # libraries round apart.
+  "long Whirligo game|-|--scene 2 --seed 3 --frames 6500 --input $scratch/many.txt"
+  # The game-over anchor's step, a distance the C libraries' hypot rounds apart.
+  "Whirligo to its end|-|--scene 2 --seed 1 --frames 3000 --input $scratch/launches.txt"
+  "long deflector game|$scratch/heavy.ini|--scene 3 --seed 9 --frames 6500 --input $scratch/many.txt"
+  "long Starloom game|-|--scene 4 --seed 5 --frames 6500 --input $scratch/many.txt"
 )
 
 passed=0
