@@ -1,7 +1,7 @@
 // The end-to-end tests' forger: reads a replay file, changes what it is told
 // and writes it again (deflated), as a cheat would.
 //   whirligo_replay_tool IN OUT [--score X] [--rules N] [--frames N]
-//                        [--append-input LINE] [--date D] [--input-filler BYTES]
+//                        [--append-input LINE] [--date D] [--input-moves N]
 //   whirligo_replay_tool IN --print FIELD    (score, frames, date, seed)
 
 #include "replay/replay_file.h"
@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         else if (key == "--frames") r.frames = std::stol(value);
         else if (key == "--append-input") r.input += value + "\n";
         else if (key == "--date") r.date = value;
-        else if (key == "--input-filler") r.input += std::string(std::stoul(value), '#') + "\n"; // one long comment
+        else if (key == "--input-moves")
+            for (unsigned long n = std::stoul(value), f = 1; f <= n; ++f) r.input += "1 move 0 1 1\n";
         else return 2;
     }
     std::ofstream(argv[2], std::ios::binary) << replay::encodeReplay(r, replay::Storage::Zlib);
