@@ -72,7 +72,8 @@ CheckResult checkInChild(const std::string& program, const std::string& replayBy
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer maps terabytes of shadow, which no address-space
-    // limit admits: in such a build the child's allocator keeps the limit.
+    // limit admits: in such a build the sanitizer keeps a limit on the
+    // resident size instead (an allocation beyond it aborts the child).
     std::string asan = "ASAN_OPTIONS=";
     for (auto it = environment.begin(); it != environment.end(); ++it)
         if (it->rfind(asan, 0) == 0) {
@@ -80,7 +81,8 @@ CheckResult checkInChild(const std::string& program, const std::string& replayBy
             environment.erase(it);
             break;
         }
-    environment.push_back(asan + "allocator_may_return_null=1:malloc_limit_mb=" + std::to_string(limits.memoryMb));
+    environment.push_back(asan + "allocator_may_return_null=1:abort_on_error=1:soft_rss_limit_mb=" +
+                          std::to_string(limits.memoryMb));
 #endif
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
