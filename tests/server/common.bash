@@ -48,11 +48,12 @@ start_server() {
     url="http://127.0.0.1:$port"
 }
 
-# play_daily FILE [INPUT]: the server's daily game from a script, recorded.
+# play_daily FILE [INPUT]: the server's daily game from a script, recorded
+# (its last state in FILE.json); prints the score the game computed.
 play_daily() {
     local input=()
     [ -z "${2:-}" ] || input=(--input "$2")
-    "$game" --headless --daily "$url" "${input[@]}" --frames 100000 --record "$1" >"$1.out" 2>&1 ||
+    "$game" --headless --daily "$url" "${input[@]}" --frames 100000 --record "$1" --dump "$1.json" >"$1.out" 2>&1 ||
         fail "the daily game did not run: $(cat "$1.out")"
     grep -q "game over in frame" "$1.out" || fail "the daily game did not end: $(cat "$1.out")"
     sed -n 's/.*, score \(.*\)$/\1/p' "$1.out"

@@ -10,6 +10,8 @@ start_server server "${store_args[@]}" --no-realtime-check
 
 printf '400 press 0 500 200\n404 move 0 600 260\n408 release 0 700 300\n' >"$scratch/input.txt"
 score="$(play_daily "$scratch/game.wrp" "$scratch/input.txt")"
+"$game" --replay "$scratch/game.wrp" --dump "$scratch/replayed.json" >/dev/null
+cmp -s "$scratch/replayed.json" "$scratch/game.wrp.json" || fail "the replay does not end in the live game's state"
 submit "$scratch/game.wrp" "ACE 1"
 [ "$submit_status" = 0 ] || fail "submission not verified: $line"
 id="$(echo "$line" | sed -n 's/^submission \([0-9a-f]*\): verified, score \(.*\)$/\1/p')"
