@@ -1,10 +1,14 @@
 // The server's small readers: names, board queries, options, the day's seed.
 
+#include "server/board_cache.h"
 #include "server/daily_seed.h"
+#include "server/store.h"
 #include "server/requests.h"
 #include "server/server_options.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -50,6 +54,40 @@ TEST(ServerOptions, RefuseWhatTheyCannotUse) {
          {std::vector<std::string>{"--listen", "8080"}, {"--db", "mysql://x"}, {"--day", "2027-02-30"},
           {"--workers", "-1"}, {"--worker-only", "--workers", "0"}, {"--bogus"}, {"--check-cpu-seconds"}})
         EXPECT_TRUE(std::holds_alternative<ServerOptionsError>(parseServerOptions(bad))) << bad[0];
+}
+
+} // namespace
+
+namespace {
+
+TEST(BoardCache, ReadsTheStoreOncePerTtlAndNotAtAllWithNone) {
+    int reads = 0;
+    auto read = [&] { return "board " + std::to_string(++reads); };
+    server::BoardCache cache(std::chrono::milliseconds(60000));
+    EXPECT_EQ(cache.get("2027-01-04", 10, read), "board 1");
+    EXPECT_EQ(cache.get("2027-01-04", 10, read), "board 1");
+    EXPECT_EQ(cache.get("2027-01-04", 5, read), "board 2"); // another query
+    server::BoardCache none(std::chrono::milliseconds(0));
+    EXPECT_EQ(none.get("2027-01-04", 10, read), "board 3");
+    EXPECT_EQ(none.get("2027-01-04", 10, read), "board 4");
+}
+
+TEST(BoardCache, AFailedReadIsTriedAgainByTheNext) {
+    server::BoardCache cache(std::chrono::milliseconds(1));
+    EXPECT_EQ(cache.get("d", 1, [] { return std::string("old"); }), "old");
+    // Until the answer expires it is served; then the read is tried, fails,
+    // and the next asks again.
+    bool failed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!failed && std::chrono::steady_clock::now() < deadline) {
+        try {
+            EXPECT_EQ(cache.get("d", 1, []() -> std::string { throw server::StoreUnavailable("down"); }), "old");
+        } catch (const server::StoreUnavailable&) {
+            failed = true;
+        }
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(cache.get("d", 1, [] { return std::string("new"); }), "new");
 }
 
 } // namespace
