@@ -23,6 +23,11 @@ struct Options {
     std::vector<std::pair<std::string, double>> sets; // --set NAME=VALUE
     std::optional<std::filesystem::path> dump;
     std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay; // --replay FILE: play it headless
+    std::optional<std::string> daily;            // --daily URL: that server's daily game
+    std::optional<std::filesystem::path> submit; // --submit FILE --board URL --name NAME
+    std::optional<std::string> board;
+    std::optional<std::string> name;
     std::optional<std::pair<long, std::filesystem::path>> screenshot; // frame, PNG file
     bool help = false;
 };
@@ -32,22 +37,6 @@ struct OptionsError {
 };
 
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args);
-
-// What a replay of a game played in the window needs besides its options.
-struct Replay {
-    long frames = 0;
-    std::uint64_t seed = 0;
-    int displayWidth = 0;
-    int displayHeight = 0;
-};
-
-// The command that replays headless the game played with `options`: every
-// number written so that it reads back exactly, every path quoted for a
-// POSIX shell.
-std::string replayCommand(const Options& options, const Replay& replay);
-
-// `word` as one word of a POSIX shell command line.
-std::string shellQuoted(const std::string& word);
 
 // The shortest text that reads back as exactly `value`.
 std::string exactNumber(double value);

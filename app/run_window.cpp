@@ -9,10 +9,15 @@
 #include "app/resume_keeper.h"
 #include "app/resume_screens.h"
 #include "app/session.h"
+#include "platform/atomic_write.h"
 #include "platform/input_script.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_input.h"
+#include "replay/data_files.h"
+#include "replay/play_replay.h"
+#include "replay/replay_file.h"
+#include "replay/rules_version.h"
 #include "scenes/scene_table.h"
 
 #include <chrono>
@@ -20,6 +25,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <variant>
 
 #ifdef __EMSCRIPTEN__
@@ -48,7 +54,7 @@ public:
     // `replayUntil`: a game come back after a kill, whose input `script`
     // holds up to that frame; it is replayed before the player goes on.
     WindowSession(const Options& options, platform::InputScript script, std::optional<std::uint64_t> seed,
-                  std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
+                  std::unique_ptr<std::ostringstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
                   ResumePoint resumeStart, long replayUntil)
         : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
           firstDisplay_(platform_->system().displaySize()),
@@ -57,9 +63,18 @@ public:
           audio_(platform_->audio()), haptics_(platform_->haptics()),
           game_(servicesOf(*platform_, input_, audio_, haptics_, options_), scenes::sceneTable(), seed_),
           replayUntil_(replayUntil) {
-        if (record_)
-            *record_ << "# The input of a game played in the window, one event a line; the last lines say\n"
-                     << "# how to replay it (with the settings file as it was when the game started).\n";
+        if (record_) {
+            // The replay starts from the data folder as the game finds it;
+            // the window's resizes come in its input, as resize lines.
+            const replay::DataTexts texts = replay::readDataTexts(dataFolder(options_));
+            replay_.rules = replay::kRulesVersion;
+            replay_.seed = *seed_;
+            replay_.scene = options_.scene;
+            replay_.sets = options_.sets;
+            replay_.display = {{1, firstDisplay_.width, firstDisplay_.height}};
+            replay_.settings = texts.settings;
+            replay_.highScores = texts.highScores;
+        }
         assembly::startGame(game_, gameStart(options_));
     }
 
@@ -86,6 +101,7 @@ public:
         if (!clock_.due(now)) return clock_.untilNext(now);
         game_.runFrame();
         keeper_.afterFrame(game_);
+        end_.afterFrame(game_);
         noteMenuShown();
         if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
         platform_->present();
@@ -102,14 +118,10 @@ public:
         int status = 0;
         keeper_.closing(game_);
         if (record_) {
-            *record_ << "# " << game_.frame() << " frames played; replay:\n#   "
-                     << replayCommand(options_, {.frames = game_.frame(),
-                                                 .seed = *seed_,
-                                                 .displayWidth = firstDisplay_.width,
-                                                 .displayHeight = firstDisplay_.height})
-                     << "\n";
-            record_->close();
-            if (!*record_) {
+            replay_.frames = game_.frame();
+            replay_.input = record_->str();
+            if (end_.end()) replay_.score = end_.end()->score;
+            if (!platform::writeFileAtomically(*options_.record, replay::encodeReplay(replay_))) {
                 std::cerr << "whirligo: cannot write the record " << options_.record->string() << "\n";
                 status = 1;
             }
@@ -161,7 +173,9 @@ private:
 
     Options options_;
     std::optional<std::uint64_t> seed_;
-    std::unique_ptr<std::ofstream> record_; // null without --record
+    std::unique_ptr<std::ostringstream> record_; // the input played; null without --record
+    replay::Replay replay_;                      // the rest of the record
+    replay::GameEndWatch end_;
     std::unique_ptr<platform::sdl::SdlPlatform> platform_;
     platform::DisplaySize firstDisplay_; // the replay's --display; the record has every resize after it
     ResumeKeeper keeper_;
@@ -208,13 +222,15 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
         run.displayHeight = resume->displayHeight;
     }
 
-    std::unique_ptr<std::ofstream> record;
+    // The record is the replay file, written when the window closes; a
+    // place where it cannot be written is found out now.
+    std::unique_ptr<std::ostringstream> record;
     if (options.record) {
-        record = std::make_unique<std::ofstream>(*options.record, std::ios::trunc);
-        if (!*record) {
+        if (!std::ofstream(*options.record, std::ios::app)) {
             std::cerr << "whirligo: cannot write the record " << options.record->string() << "\n";
             return 1;
         }
+        record = std::make_unique<std::ostringstream>();
     }
 
     std::unique_ptr<platform::sdl::SdlPlatform> window;

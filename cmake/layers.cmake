@@ -11,7 +11,7 @@
 # The layers' folders, bottom up (each one's CMakeLists lists its sources),
 # for the desktop build (CMakeLists.txt) and the browser build
 # (web/CMakeLists.txt) alike.
-set(WHIRLIGO_LAYER_FOLDERS platform core sim controls director hud menu sandbox deflector scenes assembly)
+set(WHIRLIGO_LAYER_FOLDERS platform core sim controls director hud menu sandbox deflector scenes assembly replay)
 
 set(WHIRLIGO_GAME_FORBIDDEN "SDL" "box2d" "gtest" "gmock" "SimpleIni")
 
