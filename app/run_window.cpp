@@ -2,7 +2,9 @@
 // and a loop that runs one iteration per call, at 30 game frames per second
 // whatever the display's refresh. On the desktop the loop owns the thread and
 // sleeps between iterations; in a browser (emscripten) the page calls one
-// iteration per animation frame and nothing here blocks.
+// iteration per animation frame and nothing here blocks: the offer to
+// continue a killed game and its replay are states of an iteration too, so
+// both builds come back to a game the same way.
 
 #include "app/assets_dir.h"
 #include "app/browser_page.h"

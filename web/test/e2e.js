@@ -11,8 +11,10 @@
 // the menu; taps on the labels "LARGE" and "NORMAL" tick their boxes; the
 // manifest and the service worker are found and the loading bar counted
 // every byte; "SELF DESTRUCT" shows the start screen, whose tap plays again;
-// and with the server gone a second visit plays from the service worker's
-// cache. The screenshots stay in SHOTS_FOLDER for a person to look at.
+// with the server gone a second visit plays from the service worker's cache;
+// and a Whirligo game whose tab was hidden and then closed comes back in a
+// new tab to the same frame and state. The screenshots stay in SHOTS_FOLDER
+// for a person to look at.
 'use strict';
 
 const { spawn } = require('child_process');
