@@ -473,13 +473,15 @@ async function resumeAfterKill(t) {
   // The page counts as focused, and so as shown, until the emulation that
   // makes a headless page focused is let go.
   await t.page('Emulation.setFocusEmulationEnabled', { enabled: false });
+  const hiddenAt = Date.now();
   await t.waitFor("document.visibilityState === 'hidden'", 10000, 'the game\'s tab being hidden');
   await t.waitFor(`/^# frame \\d+$/m.test(${fileText(resumeFile)}) && whirligoPage.syncs > ${syncs} && ` +
     '!whirligoPage.saving', 10000, 'the resume point kept and saved when the page was hidden');
   const left = await t.evaluate(fileText(resumeFile));
   const leftAt = frameOf(left);
   check(leftAt > 0 && / press 0 /.test(eventsUpTo(left, leftAt)) && /\d+ release 0 /.test(left),
-    `the page hidden in the arena keeps the game at frame ${leftAt} with its drag`);
+    `the page hidden in the arena keeps the game at frame ${leftAt} with its drag, saved within ` +
+    `${Date.now() - hiddenAt} ms`);
   await t.cdp.send('Target.closeTarget', { targetId: killed.targetId });
 
   // The game stops 30 frames (a second) after the frame it was left at.
