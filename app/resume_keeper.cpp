@@ -67,10 +67,12 @@ void ResumeKeeper::afterFrame(const core::Game& game) {
     if (game.frame() - keptAt_ >= kEveryFrames) keep(game);
 }
 
+void ResumeKeeper::cameBack(long frame) {
+    kept_ = true;
+    keptAt_ = frame;
+}
+
 void ResumeKeeper::keep(const core::Game& game) {
-#ifdef __EMSCRIPTEN__
-    return; // nothing offers to come back in a browser yet (run_window.cpp)
-#endif
     if (!isGameScene(game.scene()) || game.frame() == keptAt_) return;
     journal_->flush();
     point_.frame = game.frame();

@@ -29,6 +29,10 @@ public:
     std::ostream& journal() { return *journal_; }
 
     void afterFrame(const core::Game& game);
+    // The game was replayed to `frame` from the point in the folder, which
+    // is this run's from now on: the menu removes it, and the next is kept
+    // 10 seconds of play later.
+    void cameBack(long frame);
     void paused(const core::Game& game) { keep(game); }
     void closing(const core::Game& game) { keep(game); }
 

@@ -1,6 +1,5 @@
 #include "app/resume_screens.h"
 
-#include <iostream>
 #include <string>
 
 namespace app {
@@ -32,29 +31,25 @@ void frame(platform::sdl::SdlPlatform& window, auto&& draw) {
 
 } // namespace
 
-ResumeChoice offerToResume(platform::sdl::SdlPlatform& window, const ResumePoint& point) {
+std::optional<ResumeChoice> offerToResume(platform::sdl::SdlPlatform& window, const ResumePoint& point) {
+    for (const platform::ScriptEvent& e : window.pointers().takeFrame()) {
+        if (e.action == platform::ScriptEvent::Action::Key && e.code == platform::kBackKey)
+            return ResumeChoice::NewGame;
+        if (e.action == platform::ScriptEvent::Action::Release && e.pointer == 0) {
+            const double width = window.system().displaySize().width;
+            return e.at.x < width / 2 ? ResumeChoice::Continue : ResumeChoice::NewGame;
+        }
+    }
     const long seconds = point.frame / 30;
     const std::string played = std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
-    std::cerr << "whirligo: a game was left at frame " << point.frame << ": continue it or start a new one\n";
-    for (;;) {
-        if (!window.pumpEvents()) return ResumeChoice::Closed;
-        for (const platform::ScriptEvent& e : window.pointers().takeFrame()) {
-            if (e.action == platform::ScriptEvent::Action::Key && e.code == platform::kBackKey)
-                return ResumeChoice::NewGame;
-            if (e.action == platform::ScriptEvent::Action::Release && e.pointer == 0) {
-                const double width = window.system().displaySize().width;
-                return e.at.x < width / 2 ? ResumeChoice::Continue : ResumeChoice::NewGame;
-            }
-        }
-        frame(window, [&](platform::Renderer& r) {
-            text(r, "A game was left in the middle (" + played + " played).", 320, 200, 1.6);
-            box(r, {120, 320, 600, 560}, kChosen);
-            box(r, {680, 320, 1160, 560}, kPanel);
-            text(r, "Continue", 290, 420, 2.2);
-            text(r, "New game", 850, 420, 2.2);
-        });
-        window.waitForEvents(0.05);
-    }
+    frame(window, [&](platform::Renderer& r) {
+        text(r, "A game was left in the middle (" + played + " played).", 320, 200, 1.6);
+        box(r, {120, 320, 600, 560}, kChosen);
+        box(r, {680, 320, 1160, 560}, kPanel);
+        text(r, "Continue", 290, 420, 2.2);
+        text(r, "New game", 850, 420, 2.2);
+    });
+    return std::nullopt;
 }
 
 void showReplayProgress(platform::sdl::SdlPlatform& window, long done, long total) {

@@ -2,10 +2,13 @@
 // and a loop that runs one iteration per call, at 30 game frames per second
 // whatever the display's refresh. On the desktop the loop owns the thread and
 // sleeps between iterations; in a browser (emscripten) the page calls one
-// iteration per animation frame and nothing here blocks.
+// iteration per animation frame and nothing here blocks: the offer to
+// continue a killed game and its replay are states of an iteration too, so
+// both builds come back to a game the same way.
 
 #include "app/assets_dir.h"
 #include "app/browser_page.h"
+#include "app/replayed_display.h"
 #include "app/resume_keeper.h"
 #include "app/resume_screens.h"
 #include "app/session.h"
@@ -35,55 +38,66 @@
 namespace app {
 namespace {
 
-core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& input, platform::Audio& audio,
-                          platform::Haptics& haptics, const Options& options) {
+core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::System& system, platform::InputSource& input,
+                          platform::Audio& audio, platform::Haptics& haptics, const Options& options) {
     return {.renderer = p.renderer(),
             .input = input,
             .audio = audio,
             .haptics = haptics,
-            .system = p.system(),
+            .system = system,
             .effects = p.effects(),
             .dataDir = dataFolder(options),
             .assetsDir = assetsDirectory()};
 }
 
+// The parts of one game from its first frame on, made once its start is
+// decided: at once, or when the player has answered the offer to continue.
+struct Play {
+    Play(const Options& options, platform::sdl::SdlPlatform& window, platform::InputScript script,
+         std::optional<std::uint64_t> seed, ResumePoint start, std::ostream* record,
+         std::optional<platform::DisplaySize> replayedOn)
+        : display(window.system(), replayedOn, script), keeper(dataFolder(options), std::move(start), record),
+          input(window.pointers(), display, std::move(script), &keeper.journal()), audio(window.audio()),
+          haptics(window.haptics()), game(servicesOf(window, display, input, audio, haptics, options),
+                                          scenes::sceneTable(), seed) {}
+
+    ReplayedDisplay display;
+    ResumeKeeper keeper;
+    platform::sdl::WindowInput input;
+    MutableAudio audio;
+    MutableHaptics haptics;
+    core::Game game;
+};
+
 // One game in a window, from the window's opening to the files written at
-// its end: everything the loop needs between two of its iterations.
+// its end: everything the loop needs between two of its iterations. Its
+// states, each drawn one iteration at a time: the offer to continue a game
+// left by the last run (when there is one), the replay of that game, the
+// pause after it until a tap, and play.
 class WindowSession {
 public:
-    // `replayUntil`: a game come back after a kill, whose input `script`
-    // holds up to that frame; it is replayed before the player goes on.
+    // `offer`: the game the last run left, offered to the player before
+    // anything else; without it the game starts at once.
     WindowSession(const Options& options, platform::InputScript script, std::optional<std::uint64_t> seed,
                   std::unique_ptr<std::ostringstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
-                  ResumePoint resumeStart, long replayUntil)
-        : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
-          firstDisplay_(platform_->system().displaySize()),
-          keeper_(dataFolder(options_), std::move(resumeStart), record_.get()),
-          input_(platform_->pointers(), platform_->system(), std::move(script), &keeper_.journal()),
-          audio_(platform_->audio()), haptics_(platform_->haptics()),
-          game_(servicesOf(*platform_, input_, audio_, haptics_, options_), scenes::sceneTable(), seed_),
-          replayUntil_(replayUntil) {
-        if (record_) {
-            // The replay starts from the data folder as the game finds it;
-            // the window's resizes come in its input, as resize lines.
-            const replay::DataTexts texts = replay::readDataTexts(dataFolder(options_));
-            replay_.rules = replay::kRulesVersion;
-            replay_.seed = *seed_;
-            replay_.scene = options_.scene;
-            replay_.sets = options_.sets;
-            replay_.display = {{1, firstDisplay_.width, firstDisplay_.height}};
-            replay_.settings = texts.settings;
-            replay_.highScores = texts.highScores;
-        }
-        assembly::startGame(game_, gameStart(options_));
+                  std::optional<ResumePoint> offer)
+        : options_(options), script_(std::move(script)), seed_(seed), record_(std::move(record)),
+          platform_(std::move(window)), offer_(std::move(offer)) {
+        if (offer_)
+            std::cerr << "whirligo: a game was left at frame " << offer_->frame
+                      << ": continue it or start a new one\n";
+        else
+            begin(nullptr);
     }
 
-    // One iteration: the events, then a game frame if one is due. Returns
+    // One iteration: the events, then what the state draws or plays. Returns
     // how long the caller may sleep before the next iteration (it may also
     // call sooner), or nothing when the window is to close.
     std::optional<double> step() {
-        if (!platform_->pumpEvents()) return std::nullopt;
-        if (game_.frame() < replayUntil_) return replaySome();
+        if (!platform_->pumpEvents() || status_ != 0) return std::nullopt;
+        if (!play_) return answerOffer();
+        core::Game& game = play_->game;
+        if (game.frame() < replayUntil_) return replaySome();
         if (awaitingTap_) {
             if (!tappedToGoOn(*platform_)) {
                 showPausedNotice(*platform_);
@@ -93,32 +107,34 @@ public:
         }
         const double now = platform_->now();
         if (platform_->paused()) {
-            if (!clock_.paused()) keeper_.paused(game_);
-            clock_.pause();
+            pause();
             return 0.1;
         }
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
-        game_.runFrame();
-        keeper_.afterFrame(game_);
-        end_.afterFrame(game_);
+        game.runFrame();
+        play_->keeper.afterFrame(game);
+        end_.afterFrame(game);
         noteMenuShown();
-        if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
+        if (options_.screenshot && game.frame() == options_.screenshot->first) saveScreenshot();
         platform_->present();
-        if (game_.ended()) return std::nullopt;
-        if (options_.frames && game_.frame() >= *options_.frames) return std::nullopt;
+        if (game.ended()) return std::nullopt;
+        if (options_.frames && game.frame() >= *options_.frames) return std::nullopt;
         return clock_.untilNext(platform_->now());
     }
 
     void sleep(double seconds) { platform_->waitForEvents(seconds); }
 
-    // After the last iteration: the record's closing lines, the dump, and
+    // After the last iteration: the record (the replay file), the dump, and
     // whether the asked-for screenshot was taken. Returns the exit status.
+    // A window closed on the offer has played nothing and writes nothing.
     int finish() {
-        int status = 0;
-        keeper_.closing(game_);
+        if (!play_) return status_;
+        core::Game& game = play_->game;
+        int status = status_;
+        play_->keeper.closing(game);
         if (record_) {
-            replay_.frames = game_.frame();
+            replay_.frames = game.frame();
             replay_.input = record_->str();
             if (end_.end()) replay_.score = end_.end()->score;
             if (!platform::writeFileAtomically(*options_.record, replay::encodeReplay(replay_))) {
@@ -130,11 +146,70 @@ public:
             std::cerr << "whirligo: no screenshot: frame " << options_.screenshot->first << " was not shown\n";
             status = 1;
         }
-        if (options_.dump && !writeDump(game_, *options_.dump)) status = 1;
+        if (options_.dump && !writeDump(game, *options_.dump)) status = 1;
         return status;
     }
 
 private:
+    // The offer to continue, drawn until the player answers it.
+    double answerOffer() {
+        const std::optional<ResumeChoice> choice = offerToResume(*platform_, *offer_);
+        if (!choice) return 0.05;
+        ResumePoint point = std::move(*offer_);
+        offer_.reset();
+        begin(*choice == ResumeChoice::Continue ? &point : nullptr);
+        if (replayUntil_ == 0 && status_ == 0) clearResume(dataFolder(options_));
+        return 0;
+    }
+
+    // The game starts: afresh, or (`resume`) replayed from frame 1 to where
+    // the last run left it, with the seed, scene, display and settings it
+    // was played with. A point whose input cannot be read starts afresh.
+    void begin(const ResumePoint* resume) {
+        const std::filesystem::path data = dataFolder(options_);
+        platform::InputScript script = std::move(script_);
+        std::optional<platform::DisplaySize> played;
+        if (resume) {
+            auto events = platform::parseInputScript(resume->events, resumePath(data).string());
+            if (auto* parsed = std::get_if<platform::InputScript>(&events)) {
+                if (!restoreSettings(data, resume->settings)) {
+                    status_ = 1;
+                    return;
+                }
+                script = std::move(*parsed);
+                seed_ = resume->seed;
+                options_.scene = resume->scene;
+                played = platform::DisplaySize{resume->displayWidth, resume->displayHeight};
+                replayUntil_ = resume->frame;
+            } else {
+                std::cerr << "whirligo: " << std::get<platform::ScriptError>(events).message
+                          << "; the game left for later cannot come back\n";
+            }
+        }
+        const platform::DisplaySize shown = played ? *played : platform_->system().displaySize();
+        if (record_) {
+            // The replay starts from the data folder as the game finds it;
+            // the window's resizes come in its input, as resize lines.
+            const replay::DataTexts texts = replay::readDataTexts(data);
+            replay_.rules = replay::kRulesVersion;
+            replay_.seed = *seed_;
+            replay_.scene = options_.scene;
+            replay_.sets = options_.sets;
+            replay_.display = {{1, shown.width, shown.height}};
+            replay_.settings = texts.settings;
+            replay_.highScores = texts.highScores;
+        }
+        ResumePoint start{.seed = *seed_,
+                          .displayWidth = shown.width,
+                          .displayHeight = shown.height,
+                          .scene = options_.scene,
+                          .settings = settingsText(data)};
+        play_ = std::make_unique<Play>(options_, *platform_, std::move(script), seed_, std::move(start), record_.get(),
+                                       played);
+        if (played) play_->keeper.cameBack(replayUntil_);
+        assembly::startGame(play_->game, gameStart(options_));
+    }
+
     void saveScreenshot() {
         const auto& file = options_.screenshot->second;
         screenshotTaken_ = platform_->saveScreenshot(file);
@@ -145,17 +220,20 @@ private:
     // as a twentieth of a second holds, no sound, no vibration, the live
     // input dropped; then the bar. At the last frame the game waits for a tap.
     double replaySome() {
-        audio_.muted = haptics_.muted = true;
+        Play& play = *play_;
+        play.audio.muted = play.haptics.muted = true;
         const double start = platform_->now();
-        while (game_.frame() < replayUntil_ && !game_.ended() && platform_->now() - start < 0.05) {
+        while (play.game.frame() < replayUntil_ && !play.game.ended() && platform_->now() - start < 0.05) {
             platform_->pointers().takeFrame();
-            game_.runFrame();
+            play.display.beforeFrame(play.game.frame() + 1);
+            play.game.runFrame();
         }
-        showReplayProgress(*platform_, game_.frame(), replayUntil_);
-        if (game_.frame() >= replayUntil_ || game_.ended()) {
+        showReplayProgress(*platform_, play.game.frame(), replayUntil_);
+        if (play.game.frame() >= replayUntil_ || play.game.ended()) {
             replayUntil_ = 0;
-            audio_.muted = haptics_.muted = false;
-            std::cerr << "whirligo: the game is back at frame " << game_.frame() << ", paused; a tap goes on\n";
+            play.display.replayEnds();
+            play.audio.muted = play.haptics.muted = false;
+            std::cerr << "whirligo: the game is back at frame " << play.game.frame() << ", paused; a tap goes on\n";
             awaitingTap_ = true;
             clock_.pause();
             noteMenuShown();
@@ -163,31 +241,39 @@ private:
         return 0;
     }
 
+    // The window paused (hidden, minimised, no focus) or the page hidden:
+    // no frame runs, and a game played keeps its resume point. Not while it
+    // is replayed, whose point in the folder is further on.
+    void pause() {
+        if (!play_ || play_->game.frame() < replayUntil_) return;
+        if (!clock_.paused()) play_->keeper.paused(play_->game);
+        clock_.pause();
+    }
+
     // The page keeps a history entry while the menu is not shown.
     void noteMenuShown() {
-        const bool menu = game_.scene() == core::SceneId::MainMenu;
+        const bool menu = play_->game.scene() == core::SceneId::MainMenu;
         if (menuShown_ && *menuShown_ == menu) return;
         menuShown_ = menu;
         tellPageMenuShown(menu);
     }
 
-    Options options_;
+    Options options_;                 // the run's: a game come back has its scene
+    platform::InputScript script_;    // --input's, until the game starts
     std::optional<std::uint64_t> seed_;
     std::unique_ptr<std::ostringstream> record_; // the input played; null without --record
     replay::Replay replay_;                      // the rest of the record
     replay::GameEndWatch end_;
     std::unique_ptr<platform::sdl::SdlPlatform> platform_;
-    platform::DisplaySize firstDisplay_; // the replay's --display; the record has every resize after it
-    ResumeKeeper keeper_;
-    platform::sdl::WindowInput input_;
-    MutableAudio audio_;
-    MutableHaptics haptics_;
-    core::Game game_;
+    std::optional<ResumePoint> offer_; // while the player is asked
+    std::unique_ptr<Play> play_;       // from the game's start
     long replayUntil_ = 0;
     bool awaitingTap_ = false;
+    int status_ = 0; // 1: the game could not start
     platform::sdl::FrameClock clock_{core::Game::kFramesPerSecond};
     bool screenshotTaken_ = false;
     std::optional<bool> menuShown_; // as last told to the page
+    PageHiddenWatch hiddenWatch_{[this] { pause(); }};
 };
 
 // The session, or the exit status when it cannot start (the message is on
@@ -208,15 +294,8 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     // is told, and --set values are not kept in a resume point. The point
     // stays for the next plain start.
     Options run = options;
-    const std::filesystem::path data = dataFolder(options);
-#ifdef __EMSCRIPTEN__
-    // The offer waits in a loop of its own, which a page cannot: the browser
-    // build does not come back to a game yet.
-    std::optional<ResumePoint> resume;
-#else
     const bool plainStart = options.sets.empty() && !options.scene && !options.input;
-    std::optional<ResumePoint> resume = plainStart ? readResume(data) : std::nullopt;
-#endif
+    std::optional<ResumePoint> resume = plainStart ? readResume(dataFolder(options)) : std::nullopt;
     if (resume) {
         run.displayWidth = resume->displayWidth;
         run.displayHeight = resume->displayHeight;
@@ -243,32 +322,8 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
         std::cerr << "whirligo: " << e.what() << "\n";
         return 1;
     }
-    long replayUntil = 0;
-    if (resume) {
-        const ResumeChoice choice = offerToResume(*window, *resume);
-        if (choice == ResumeChoice::Closed) return 0;
-        if (choice == ResumeChoice::Continue) {
-            auto events = platform::parseInputScript(resume->events, resumePath(data).string());
-            if (auto* parsed = std::get_if<platform::InputScript>(&events)) {
-                if (!restoreSettings(data, resume->settings)) return 1;
-                *script = std::move(*parsed);
-                seed = resume->seed;
-                run.scene = resume->scene;
-                replayUntil = resume->frame;
-            } else {
-                std::cerr << "whirligo: " << std::get<platform::ScriptError>(events).message
-                          << "; the game left for later cannot come back\n";
-            }
-        }
-        if (replayUntil == 0) clearResume(data);
-    }
-    ResumePoint start{.seed = *seed,
-                      .displayWidth = window->system().displaySize().width,
-                      .displayHeight = window->system().displaySize().height,
-                      .scene = run.scene,
-                      .settings = settingsText(data)};
     return std::make_unique<WindowSession>(run, std::move(*script), seed, std::move(record), std::move(window),
-                                           std::move(start), replayUntil);
+                                           std::move(resume));
 }
 
 #ifdef __EMSCRIPTEN__

@@ -1,6 +1,7 @@
 // The page around the game (whirligo.js, built by web/build): it loads the
 // game with a bar of the bytes received, keeps the settings and high scores
-// in the browser's storage, asks for full screen and landscape on a tap,
+// in the browser's storage (and the game left for later, so that a tab the
+// phone killed comes back to it), asks for full screen and landscape on a tap,
 // starts the sound on the first touch, waits while the phone is held
 // upright, keeps a history entry while a game is shown (the browser's back
 // is the device's back key), keeps the screen awake meanwhile, offers to play
@@ -15,6 +16,7 @@ const page = {
   stopped: null,   // the game's exit status once it has stopped
   loaded: false,   // the stored files were read before the game started
   syncs: 0,        // saves to the browser's storage that completed
+  saving: false,   // a save is under way (or another is due after it)
   syncErrors: 0,
   bytesReceived: 0, // of the game's files, as they arrived
   bytesTotal: 0,
@@ -37,16 +39,21 @@ function showStatus(text) {
 // ---- Storage ----
 // SDL keeps the game's data folder under /libsdl (SDL_GetPrefPath): that
 // folder lives in IndexedDB. It is read before the game starts, and saved
-// after every rename into it: the game writes each file to a temporary one
-// and renames it over the old (storage.cpp), so a rename is a finished
-// write. A save copies the folder in one IndexedDB transaction, which
-// commits whole or not at all: a reload in the middle of one finds the files
-// as they were before it, never half of a file.
+// after every rename into it and every removal from it: the game writes each
+// file to a temporary one and renames it over the old (storage.cpp), so a
+// rename is a finished write; a removal drops a file no longer wanted (the
+// game left for later, once it is over). Settings, scores and the game left
+// for later (which the game writes when the page is hidden) are saved alike,
+// at once: a phone may kill a hidden tab at any moment. A save copies the
+// folder in one IndexedDB transaction, which commits whole or not at all: a
+// reload in the middle of one finds the files as they were before it, never
+// half of a file.
 const dataRoot = '/libsdl';
 let saving = false;
 let saveAgain = false;
 
 function save() {
+  page.saving = true;
   if (saving) {
     saveAgain = true;
     return;
@@ -54,6 +61,7 @@ function save() {
   saving = true;
   Module.FS.syncfs(false, (error) => {
     saving = false;
+    page.saving = saveAgain;
     if (error) {
       page.syncErrors++;
       console.error('whirligo: cannot save to the browser storage', error);
@@ -71,10 +79,17 @@ function mountStorage() {
   const FS = Module.FS;
   FS.mkdir(dataRoot);
   FS.mount(FS.filesystems.IDBFS, {}, dataRoot);
+  const inData = (file) => String(file).startsWith(dataRoot + '/');
   const rename = FS.rename;
   FS.rename = function (from, to) {
     const result = rename.apply(this, arguments);
-    if (String(to).startsWith(dataRoot + '/')) save();
+    if (inData(to)) save();
+    return result;
+  };
+  const unlink = FS.unlink;
+  FS.unlink = function (file) {
+    const result = unlink.apply(this, arguments);
+    if (inData(file)) save();
     return result;
   };
   Module.addRunDependency('storage');

@@ -11,8 +11,10 @@
 // the menu; taps on the labels "LARGE" and "NORMAL" tick their boxes; the
 // manifest and the service worker are found and the loading bar counted
 // every byte; "SELF DESTRUCT" shows the start screen, whose tap plays again;
-// and with the server gone a second visit plays from the service worker's
-// cache. The screenshots stay in SHOTS_FOLDER for a person to look at.
+// with the server gone a second visit plays from the service worker's cache;
+// and a Whirligo game whose tab was hidden and then closed comes back in a
+// new tab to the same frame and state. The screenshots stay in SHOTS_FOLDER
+// for a person to look at.
 'use strict';
 
 const { spawn } = require('child_process');
@@ -149,26 +151,33 @@ async function main() {
   const cdp = new Cdp(browserUrl);
   await cdp.open();
 
-  const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank' });
-  const { sessionId } = await cdp.send('Target.attachToTarget', { targetId, flatten: true });
-  const page = (method, params) => cdp.send(method, params, sessionId);
+  // The tab the test drives; a phone's killed tab is replaced by a new one.
+  let tab = null;
+  const page = (method, params) => cdp.send(method, params, tab.sessionId);
 
   const errors = [];
   const console_ = [];
   cdp.listeners.push((m) => {
-    if (m.sessionId !== sessionId) return;
+    if (!tab || m.sessionId !== tab.sessionId) return;
     if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
     if (m.method === 'Runtime.consoleAPICalled') console_.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
   });
-  await page('Page.enable');
-  await page('Runtime.enable');
   const landscape = async () => page('Emulation.setDeviceMetricsOverride', {
     width, height, deviceScaleFactor: scale, mobile: true,
     screenOrientation: { type: 'landscapePrimary', angle: 90 },
   });
-  await landscape();
-  await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await page('Emulation.setFocusEmulationEnabled', { enabled: true });
+  // A blank tab of the profile, as a phone held in landscape shows it.
+  const openTab = async () => {
+    const { targetId } = await cdp.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await cdp.send('Target.attachToTarget', { targetId, flatten: true });
+    tab = { targetId, sessionId };
+    await page('Page.enable');
+    await page('Runtime.enable');
+    await landscape();
+    await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await page('Emulation.setFocusEmulationEnabled', { enabled: true });
+  };
+  await openTab();
 
   const evaluate = async (expression) => {
     const { result, exceptionDetails } = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
@@ -203,6 +212,21 @@ async function main() {
   const touch = (type, points) => page('Input.dispatchTouchEvent', {
     type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i, radiusX: 4, radiusY: 4, force: 1 })),
   });
+  // The first console line from index `from` on that matches `pattern`.
+  const waitForConsole = async (from, pattern, ms, what) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      const line = console_.slice(from).find((l) => pattern.test(l));
+      if (line) return line.match(pattern);
+      await sleep(100);
+    }
+    throw new Error(`${what} did not happen within ${ms} ms\nconsole:\n${console_.slice(from).join('\n')}`);
+  };
+  // Waits until the page has drawn `n` more animation frames.
+  const framesPass = async (n, what) => {
+    const now = await evaluate('Browser.mainLoop.currentFrameNumber');
+    await waitFor(`Browser.mainLoop.currentFrameNumber >= ${now + n}`, 10000, what);
+  };
   const tap = async (p) => {
     await touch('touchStart', [p]);
     await sleep(80);
@@ -405,7 +429,116 @@ async function main() {
 
   check(errors.length === 0, `no uncaught error on the page${errors.length ? ':\n' + errors.join('\n') : ''}`);
   check(await evaluate('whirligoPage.stopped === null'), 'the game is still running');
+
+  await resumeAfterKill({ page, evaluate, waitFor, waitForConsole, framesPass, touch, tap, screenshot, openTab,
+    getTab: () => tab, base, console_, errors, cdp });
   cdp.close();
+}
+
+// ---- a game killed while hidden comes back ----
+// A phone that puts the game in the background hides its page, and may kill
+// it later: here the game's tab (in the Whirligo arena, with a drag played by
+// touch) is hidden behind another tab, which has the game keep its resume
+// point and the page save it to the browser's storage; then the tab is
+// closed. A new tab of the same profile offers to continue; "Continue"
+// replays the game to the frame where it was left and waits for a tap; the
+// game then plays on to a frame where it stops and writes its dump (the
+// game's own --frames and --dump, handed to the new tab's page by this
+// test). That dump is the simulator's for the game's input from frame 1 (the
+// resume point written when it stopped) played without the kill, and that
+// input begins with the input of the game that was killed.
+async function resumeAfterKill(t) {
+  const resumeFile = '/libsdl/whirligo/resume.input';
+  const fileText = (file) => `(Module.FS.analyzePath('${file}').exists ? ` +
+    `Module.FS.readFile('${file}', { encoding: 'utf8' }) : '')`;
+  const frameOf = (point) => Number((point.match(/^# frame (\d+)$/m) || [])[1]);
+  const eventsUpTo = (point, frame) => point.split('\n')
+    .filter((line) => /^\d+ /.test(line) && Number(line.split(' ')[0]) <= frame).join('\n');
+
+  check(await t.evaluate(`${fileText(resumeFile)} === ''`), 'no game is left for later before the test hides one');
+  const from = { x: width * 0.3, y: height * 0.45 };
+  const to = { x: width * 0.42, y: height * 0.6 };
+  await t.touch('touchStart', [from]);
+  for (let i = 1; i <= 6; i++) {
+    await sleep(50);
+    await t.touch('touchMove', [{ x: from.x + ((to.x - from.x) * i) / 6, y: from.y + ((to.y - from.y) * i) / 6 }]);
+  }
+  await t.touch('touchEnd', []);
+  await t.framesPass(15, 'frames after the drag in the arena');
+
+  const syncs = await t.evaluate('whirligoPage.syncs');
+  const killed = t.getTab();
+  const { targetId: front } = await t.cdp.send('Target.createTarget', { url: 'about:blank' });
+  await t.cdp.send('Target.activateTarget', { targetId: front });
+  // The page counts as focused, and so as shown, until the emulation that
+  // makes a headless page focused is let go.
+  await t.page('Emulation.setFocusEmulationEnabled', { enabled: false });
+  const hiddenAt = Date.now();
+  await t.waitFor("document.visibilityState === 'hidden'", 10000, 'the game\'s tab being hidden');
+  await t.waitFor(`/^# frame \\d+$/m.test(${fileText(resumeFile)}) && whirligoPage.syncs > ${syncs} && ` +
+    '!whirligoPage.saving', 10000, 'the resume point kept and saved when the page was hidden');
+  const left = await t.evaluate(fileText(resumeFile));
+  const leftAt = frameOf(left);
+  check(leftAt > 0 && / press 0 /.test(eventsUpTo(left, leftAt)) && /\d+ release 0 /.test(left),
+    `the page hidden in the arena keeps the game at frame ${leftAt} with its drag, saved within ` +
+    `${Date.now() - hiddenAt} ms`);
+  await t.cdp.send('Target.closeTarget', { targetId: killed.targetId });
+
+  // The game stops 30 frames (a second) after the frame it was left at.
+  const stopAt = leftAt + 30;
+  await t.openTab();
+  await t.cdp.send('Target.closeTarget', { targetId: front });
+  const args = JSON.stringify(['--frames', String(stopAt), '--dump', '/resumed.json']);
+  await t.page('Page.addScriptToEvaluateOnNewDocument', {
+    source: `(() => { let module; Object.defineProperty(window, 'Module', { configurable: true, get: () => module, ` +
+      `set: (m) => { if (m) m.arguments = ${args}; module = m; } }); })();`,
+  });
+  const lines = t.console_.length;
+  await t.page('Page.navigate', { url: t.base });
+  const [, offered] = await t.waitForConsole(lines, /a game was left at frame (\d+)/, 30000, 'the offer to continue');
+  check(Number(offered) === leftAt, `a new tab offers to continue the game left at frame ${offered}`);
+  await t.framesPass(5, 'the offer being drawn');
+  await t.screenshot('web_resume_offer.png');
+  await t.tap({ x: width * 0.25, y: height * 0.6 });
+  const [, back] = await t.waitForConsole(lines, /the game is back at frame (\d+), paused/, 60000,
+    'the game replayed to where it was left');
+  check(Number(back) === leftAt, `"Continue" replays the game to frame ${back}, where it was left`);
+  await t.framesPass(5, 'the paused notice being drawn');
+  await t.screenshot('web_resume_paused.png');
+  await t.tap({ x: width / 2, y: height / 2 });
+  await t.waitFor('whirligoPage.stopped !== null', 30000, 'the resumed game playing on to its last frame');
+  check(await t.evaluate('whirligoPage.stopped') === 0, 'the resumed game stops at its last frame without an error');
+  const resumed = await t.evaluate(fileText('/resumed.json'));
+  const played = await t.evaluate(fileText(resumeFile));
+  check(frameOf(played) === stopAt && eventsUpTo(played, leftAt) === eventsUpTo(left, leftAt),
+    'the resumed game\'s input begins with the killed game\'s, frame by frame');
+
+  // The same input from frame 1 in the simulator (the same compiled game
+  // under node), with the settings, seed and display of the resume point.
+  const simulator = path.join(siteDir, '..', 'node', 'whirligo.js');
+  if (!check(fs.existsSync(simulator), `the simulator is built (${simulator})`)) return;
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'whirligo-resume-'));
+  try {
+    fs.mkdirSync(path.join(scratch, 'data'));
+    if (/^# settings$/m.test(played)) {
+      const settings = played.split('\n').filter((line) => line.startsWith('#= ')).map((line) => line.slice(3));
+      fs.writeFileSync(path.join(scratch, 'data', 'GameSettings.ini'), settings.join('\n') + '\n');
+    }
+    fs.writeFileSync(path.join(scratch, 'played.input'), played);
+    const seed = played.match(/^# seed (\d+)$/m)[1];
+    const display = played.match(/^# display (\d+x\d+)$/m)[1];
+    const straight = path.join(scratch, 'straight.json');
+    const run = spawn('node', [simulator, '--headless', '--data-dir', path.join(scratch, 'data'), '--seed', seed,
+      '--display', display, '--input', path.join(scratch, 'played.input'), '--frames', String(stopAt),
+      '--dump', straight], { stdio: ['ignore', 'inherit', 'inherit'] });
+    const status = await new Promise((done) => run.on('exit', done));
+    const same = status === 0 && fs.existsSync(straight) && fs.readFileSync(straight, 'utf8') === resumed;
+    check(same && /"Areana02"/.test(resumed),
+      `the resumed game's dump at frame ${stopAt} is the game's played without the kill (${resumed.length} bytes)`);
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+  check(t.errors.length === 0, `no uncaught error on the new tab${t.errors.length ? ':\n' + t.errors.join('\n') : ''}`);
 }
 
 main()
