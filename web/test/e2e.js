@@ -250,10 +250,12 @@ async function main() {
     await touch('touchEnd', fingers(gap2).slice(0, 1));
     await touch('touchEnd', []);
   };
-  // Bright pixels of the middle of the window, where the star is.
+  // Bright pixels of the middle of the window, where the star is (the
+  // opening view of a display wider than 16:9 shows the whole world, its
+  // star in the middle).
   const brightMiddle = (image) => {
     let n = 0;
-    for (let y = Math.floor(image.height * 0.3); y < image.height * 0.9; y++)
+    for (let y = Math.floor(image.height * 0.2); y < image.height * 0.8; y++)
       for (let x = Math.floor(image.width * 0.3); x < image.width * 0.7; x++) {
         const i = (y * image.width + x) * 3;
         if (image.pixels[i] + image.pixels[i + 1] + image.pixels[i + 2] > 450) n++;
@@ -357,7 +359,7 @@ async function main() {
 
   // Two fingers drawn apart over the middle: the camera zooms in on the star.
   const starBefore = brightMiddle(before);
-  await pinch({ x: width / 2, y: height * 0.6 }, 60, 300, 10);
+  await pinch({ x: width / 2, y: height / 2 }, 60, 300, 10);
   await sleep(800);
   const after = await screenshot('web_arena_pinched.png');
   const starAfter = brightMiddle(after);
