@@ -85,10 +85,22 @@ struct Fault {
     std::function<void(const fs::path&)> make;     // puts the fault at the file's path
     std::function<void(const fs::path&)> check;    // what must be true after the run
     bool needsPermissions = false;
+    bool named = true; // the program's output names the file
 };
 
 void fifo(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }
 void folder(const fs::path& p) { fs::create_directories(p / "inside"); }
+void linkToDevNull(const fs::path& p) { fs::create_symlink("/dev/null", p); }
+// The file a link in the data folder names, in a folder beside it.
+fs::path syncedOf(const fs::path& p) { return p.parent_path().parent_path() / "synced" / p.filename(); }
+void linkToSynced(const fs::path& p) {
+    fs::create_directories(syncedOf(p).parent_path());
+    if (p.filename() == "highscores.json")
+        std::ofstream(syncedOf(p)) << R"({"scores":[{"name":"THEIRS","score":0.5}]})";
+    else
+        std::ofstream(syncedOf(p)) << "[config]\nsound_enable=0\n";
+    fs::create_symlink(fs::path("..") / "synced" / p.filename(), p);
+}
 void unreadable(const fs::path& p) {
     std::ofstream(p) << "THEIRS";
     fs::permissions(p, fs::perms::none);
@@ -105,9 +117,36 @@ const Fault kFaults[] = {
      true},
     {"HighScoresFifo", "highscores.json", fifo,
      [](const fs::path& p) {
-         EXPECT_TRUE(fs::is_fifo(p.string() + ".damaged-1"));
-         EXPECT_NE(readText(p).find("HIGH SCORE"), std::string::npos);
+         EXPECT_TRUE(fs::is_fifo(p));
+         EXPECT_FALSE(fs::exists(p.string() + ".damaged-1"));
      }},
+    // A link to /dev/null: were it replaced, only the link would be.
+    {"HighScoresDevice", "highscores.json", linkToDevNull,
+     [](const fs::path& p) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
+         EXPECT_TRUE(fs::is_character_file("/dev/null"));
+     }},
+    {"SettingsDevice", "GameSettings.ini", linkToDevNull,
+     [](const fs::path& p) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
+         EXPECT_TRUE(fs::is_character_file("/dev/null"));
+     }},
+    // Files kept in a synced folder and linked in: the files they name get
+    // the new settings and the new score, and nothing is said.
+    {"HighScoresLink", "highscores.json", linkToSynced,
+     [](const fs::path& p) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
+         EXPECT_NE(readText(syncedOf(p)).find("HIGH SCORE"), std::string::npos);
+         EXPECT_NE(readText(syncedOf(p)).find("THEIRS"), std::string::npos);
+     },
+     false, false},
+    {"SettingsLink", "GameSettings.ini", linkToSynced,
+     [](const fs::path& p) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
+         EXPECT_NE(readText(syncedOf(p)).find("sound_enable=0"), std::string::npos); // toggled 4 times from 0
+         EXPECT_NE(readText(syncedOf(p)).find("easy=1"), std::string::npos);
+     },
+     false, false},
     {"HighScoresFolder", "highscores.json", folder,
      [](const fs::path& p) { EXPECT_TRUE(fs::is_directory(p / "inside")); }},
     {"HighScoresUnreadable", "highscores.json", unreadable,
@@ -139,7 +178,9 @@ TEST_P(DataFaults, NeitherBlockNorLoseAndSaySo) {
                                           "--data-dir " + quoted(data) + " --input " + quoted(script),
                                       prefix);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find((data / fault.file).string()), std::string::npos) << run.output;
+    if (fault.named) {
+        EXPECT_NE(run.output.find((data / fault.file).string()), std::string::npos) << run.output;
+    }
     fault.check(data / fault.file);
     for (const auto& entry : fs::directory_iterator(data))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -215,7 +256,7 @@ exit 0
         << readText(out / "scores-run.txt");
     EXPECT_EQ(readText(out / "settings-after"), readText(out / "settings-before"));
     EXPECT_EQ(readText(out / "scores-after"), readText(out / "scores-before"));
-    EXPECT_EQ(readText(out / "left"), "GameSettings.ini\nfiller\nhighscores.json\n");
+    EXPECT_EQ(readText(out / "left"), "GameSettings.ini\nfiller\nhighscores.json\nhighscores.json.lock\n");
 }
 
 // kill -9 while the menu saves in every frame: each time the file is the old
