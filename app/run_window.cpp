@@ -60,13 +60,16 @@ public:
         if (!platform_->pumpEvents()) return std::nullopt;
         const double now = platform_->now();
         if (platform_->paused()) {
+            if (!clock_.paused()) say("paused at frame " + std::to_string(game_.frame()));
             clock_.pause();
             return 0.1;
         }
+        if (clock_.paused()) say("resumed");
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
         noteDisplayChange();
         game_.runFrame();
+        say("frame " + std::to_string(game_.frame()));
         if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
         platform_->present();
         if (game_.ended()) return std::nullopt;
@@ -102,6 +105,11 @@ public:
     }
 
 private:
+    // A line of --progress, out at once for whoever waits for it.
+    void say(const std::string& line) const {
+        if (options_.progress) std::cout << line << std::endl;
+    }
+
     void saveScreenshot() {
         const auto& file = options_.screenshot->second;
         screenshotTaken_ = platform_->saveScreenshot(file);
