@@ -299,4 +299,70 @@ TEST(DataFaults, KilledMidSaveLeavesAWholeFileAndTheNextStartTidies) {
     EXPECT_NE(next.output.find("removed"), std::string::npos) << next.output;
 }
 
+// Two games on one data folder, both saving their settings every frame,
+// killed together at random times: the file is always whole.
+TEST(DataFaults, TwoGamesKilledMidSaveOnOneFolderLeaveAWholeFile) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    const fs::path toggles = writeToggles(dir.path(), 5000);
+    std::mt19937 random(4);
+    for (int kill = 0; kill < 20; ++kill) {
+        pid_t games[2];
+        for (pid_t& game : games) {
+            game = ::fork();
+            ASSERT_GE(game, 0);
+            if (game == 0) {
+                ::execl(WHIRLIGO_BINARY, WHIRLIGO_BINARY, "--headless", "--frames", "10000", "--data-dir",
+                        data.c_str(), "--input", toggles.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + random() % 150));
+        for (const pid_t game : games) ::kill(game, SIGKILL);
+        for (const pid_t game : games) ::waitpid(game, nullptr, 0);
+        if (!fs::exists(data / "GameSettings.ini")) continue;
+        const std::string text = readText(data / "GameSettings.ini");
+        ASSERT_TRUE(text.starts_with("[config]\nred_idx=0\n") && text.ends_with("def_colour=0\naim=0\n")) << text;
+    }
+    const ProgramRun next = runProgram("--headless --frames 2 --data-dir " + quoted(data));
+    EXPECT_EQ(next.status, 0) << next.output;
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// Six games started together on one data folder, each leaving its arena
+// with a score: the high-score table keeps all six.
+TEST(DataFaults, SixGamesOnOneFolderKeepAllSixScores) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    const fs::path home = writeHomeTap(dir.path());
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        fs::remove(data / "highscores.json");
+        std::vector<pid_t> games;
+        for (int g = 0; g < 6; ++g) {
+            const std::string score = "game_score=" + std::to_string(100 * (g + 1));
+            const pid_t game = ::fork();
+            ASSERT_GE(game, 0);
+            if (game == 0) {
+                ::execl(WHIRLIGO_BINARY, WHIRLIGO_BINARY, "--headless", "--frames", "12", "--scene", "2", "--seed",
+                        "1", "--set", score.c_str(), "--data-dir", data.c_str(), "--input", home.c_str(),
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            games.push_back(game);
+        }
+        for (const pid_t game : games) {
+            int status = 0;
+            ::waitpid(game, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string text = readText(data / "highscores.json");
+        for (int g = 1; g <= 6; ++g)
+            EXPECT_NE(text.find("\"score\": " + std::to_string(100 * g)), std::string::npos) << text;
+    }
+}
+
 } // namespace

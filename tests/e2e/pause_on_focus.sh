@@ -44,8 +44,8 @@ FOCUS
 on_display bash "$scratch/focus.sh" >"$scratch/log.txt" 2>&1 || { cat "$scratch/log.txt" "$log"; fail "the window run failed"; }
 cat "$scratch/log.txt"
 
-paused_line="$(grep -m1 -n '^paused at frame' "$log" | cut -d: -f1)"
-between="$(sed -n "$((paused_line + 1)),/^resumed/p" "$log" | grep -c '^frame ' || true)"
+# Frame lines between a pause and the next resumption.
+between="$(awk '/^paused/ { off = 1 } /^resumed/ { off = 0 } off && /^frame / { n++ } END { print n + 0 }' "$log")"
 [ "$between" -eq 0 ] || fail "$between frames ran while the window had lost the focus"
 frames="$(grep -m1 '"frame"' "$scratch/paused.json" | tr -dc '0-9')"
 echo "frames run: $frames, the last said: $(last_frame "$log")"
