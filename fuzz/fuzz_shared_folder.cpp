@@ -10,6 +10,7 @@
 #include "platform/storage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -85,7 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     play(folder.path, data, first, 'A');
     int status = 0;
-    if (::waitpid(other, &status, 0) != other || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    pid_t waited = 0;
+    // libFuzzer's timer (SIGALRM) may break into the wait.
+    do waited = ::waitpid(other, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited != other || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
 
     std::vector<double> saved;
     for (std::size_t i = 0; i < first; ++i)
