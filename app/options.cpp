@@ -3,6 +3,7 @@
 #include "core/game_globals.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -20,7 +21,8 @@ const char* const kUsage =
     "  --input FILE        scripted input, one event a line: FRAME ACTION ARGS\n"
     "  --display WxH       display size in pixels (default 1280x720)\n"
     "  --data-dir DIR      where settings and high scores are kept\n"
-    "  --set NAME=VALUE    set a global right after scene K's set-up (repeatable)\n"
+    "  --set NAME=VALUE    set a global right after scene K's set-up (repeatable;\n"
+    "                      each global takes values within its range)\n"
     "  --dump FILE         after the last frame write the state as JSON\n"
     "  --record FILE       write the game's replay file (headless or in the window)\n"
     "  --replay FILE       play a replay file headless (with --dump: its last state)\n"
@@ -28,9 +30,109 @@ const char* const kUsage =
     "  --submit FILE --board URL --name NAME\n"
     "                      send a replay of a daily game to a score server\n"
     "  --screenshot F FILE (window) save frame F as a PNG\n"
+    "  --progress          (window) say each frame, and each pause, on stdout\n"
     "  --help              this text\n";
 
 namespace {
+
+// Flags hold 0 or 1; positions and lengths are world pixels; a world is at
+// most 61440 pixels wide (the MASSIVE box), a view twice that.
+constexpr double kFar = 1e7;         // a position or a distance, pixels
+constexpr double kColour = 16777215; // a packed 24-bit colour
+
+constexpr SetRange flag(std::string_view name) { return {name, 0, 1}; }
+constexpr SetRange place(std::string_view name) { return {name, -kFar, kFar}; }
+
+constexpr std::array kSetRanges{
+    SetRange{"room_select", 0, 4},
+    SetRange{"selected", 0, 14},
+    flag("world_config"),
+    flag("finished"),
+    flag("endgame"),
+    flag("bkg_disable"),
+    flag("hs_done"),
+    SetRange{"usert_room_width", 512, 122880},
+    SetRange{"usert_room_height", 512, 122880},
+    flag("small_world"),
+    flag("large_world"),
+    flag("massive_world"),
+    // Bodies made at once: the field's belts, a shower, a top-up.
+    SetRange{"num_asteroids", 0, 200},
+    SetRange{"max_asteroids", 0, 8000},
+    SetRange{"asteroid_mult", 0, 4},
+    SetRange{"uset_asteroid_shower_time", 0, 86400}, // seconds: a day
+    SetRange{"usert_spawn_delay", 0, 3600},          // frames: two minutes
+    SetRange{"G_Const", 0, 1000},
+    SetRange{"p01_mass", 1, 1e9},
+    SetRange{"p02_mass", 1, 1e9},
+    SetRange{"p03_mass", 1, 1e9},
+    SetRange{"p04_mass", 1, 1e9},
+    SetRange{"p05_mass", 1, 1e9},
+    SetRange{"p08_mass", 1, 1e9},
+    // Every body keeps four flags per orbit centre.
+    SetRange{"num_orbitors", 0, 4096},
+    SetRange{"xv", -1e5, 1e5}, // pixels per second
+    SetRange{"yv", -1e5, 1e5},
+    SetRange{"ixmax", 0, 1000}, // debris asteroids of one body
+    SetRange{"game_score", -1e9, 1e9},
+    SetRange{"max_credits", 0, 1000},
+    SetRange{"credits_used", 0, 1e6},
+    SetRange{"cycles", 0, 1e6},
+    SetRange{"cycle_last", 0, 1e6},
+    SetRange{"credits_last", 0, 1e6},
+    SetRange{"view_", 0, 7},
+    SetRange{"view_wmax", 1, 1e6},
+    SetRange{"view_wmin", 1, 1e6},
+    SetRange{"screen_ratio", 0.01, 100},
+    SetRange{"view_hmax", 0, 1e8},
+    SetRange{"view_hmin", 0, 1e8},
+    SetRange{"gui_width", 1, 1e6},
+    SetRange{"gui_height", 1, 1e6},
+    place("x_0"),
+    place("y_0"),
+    place("x_1"),
+    place("y_1"),
+    place("x_2"),
+    place("y_2"),
+    SetRange{"samples", 0, 1e6}, // frames a launch was dragged
+    flag("ticker2"),
+    flag("d_tap"),
+    SetRange{"dtap_num", 0, 2},
+    place("init_dist_m1m2"),
+    place("delta_dist_m1m2"),
+    place("gmx3"),
+    place("gmy3"),
+    place("deltay"),
+    place("rate"),
+    flag("bk_colour1"),
+    SetRange{"c_colour1", 0, kColour},
+    flag("obj_colour"),
+    SetRange{"c_objects", 0, kColour},
+    flag("obj_colour2"),
+    SetRange{"c_objects2", 0, kColour},
+    flag("def_colour"),
+    SetRange{"c_deflector", 0, kColour},
+    SetRange{"gred_idx", 0, 255},
+    SetRange{"ggreen_idx", 0, 255},
+    SetRange{"gblue_idx", 0, 255},
+    flag("set_red"),
+    flag("set_green"),
+    flag("set_blue"),
+    flag("sound"),
+    flag("vibrate"),
+    flag("aim_preview"),
+    place("gmo_posx"),
+    place("gmo_posy"),
+    SetRange{"gmo_step", 0, kFar},
+    SetRange{"gmo_dir", -360, 360}, // degrees
+    SetRange{"v_keyscale", 0.1, 10},
+};
+
+const SetRange* rangeOf(std::string_view name) {
+    for (const SetRange& r : kSetRanges)
+        if (r.name == name) return &r;
+    return nullptr;
+}
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
@@ -47,6 +149,8 @@ bool isGlobalName(const std::string& name) {
 
 } // namespace
 
+std::span<const SetRange> setRanges() { return kSetRanges; }
+
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -58,6 +162,8 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
         auto missing = [&]() { return OptionsError{arg + " needs a value"}; };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--progress") {
+            o.progress = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {
@@ -105,6 +211,11 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
                 return OptionsError{"--set: expected NAME=NUMBER, got " + *v};
             const std::string name = v->substr(0, eq);
             if (!isGlobalName(name)) return OptionsError{"--set: no numeric global named " + name};
+            const SetRange* range = rangeOf(name);
+            if (range == nullptr || !(number >= range->low && number <= range->high))
+                return OptionsError{"--set " + *v + ": " + name + " takes " +
+                                    (range ? exactNumber(range->low) + " to " + exactNumber(range->high)
+                                           : std::string("no value from the command line"))};
             o.sets.emplace_back(name, number);
         } else if (arg == "--dump") {
             auto v = value("FILE");

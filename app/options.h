@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -29,8 +31,25 @@ struct Options {
     std::optional<std::string> board;
     std::optional<std::string> name;
     std::optional<std::pair<long, std::filesystem::path>> screenshot; // frame, PNG file
+    // (window) "frame N" on stdout after each game frame, "paused at frame N"
+    // and "resumed" as the window loses and regains the focus: what a test
+    // driving the window waits for.
+    bool progress = false;
     bool help = false;
 };
+
+// The values --set takes for one global: within these the game stays finite
+// and its memory bounded. Each global that sizes an allocation or counts work
+// is held to what the game itself can reach; the others to a span far beyond
+// any game's, so that no product of them overflows.
+struct SetRange {
+    std::string_view name;
+    double low;
+    double high;
+};
+
+// One range per numeric global (core::globalNumbers()), by name.
+std::span<const SetRange> setRanges();
 
 struct OptionsError {
     std::string message;

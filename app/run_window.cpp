@@ -110,9 +110,11 @@ public:
             pause();
             return 0.1;
         }
+        if (clock_.paused()) say("resumed");
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
         game.runFrame();
+        say("frame " + std::to_string(game.frame()));
         play_->keeper.afterFrame(game);
         end_.afterFrame(game);
         noteMenuShown();
@@ -210,6 +212,11 @@ private:
         assembly::startGame(play_->game, gameStart(options_));
     }
 
+    // A line of --progress, out at once for whoever waits for it.
+    void say(const std::string& line) const {
+        if (options_.progress) std::cout << line << std::endl;
+    }
+
     void saveScreenshot() {
         const auto& file = options_.screenshot->second;
         screenshotTaken_ = platform_->saveScreenshot(file);
@@ -246,7 +253,10 @@ private:
     // is replayed, whose point in the folder is further on.
     void pause() {
         if (!play_ || play_->game.frame() < replayUntil_) return;
-        if (!clock_.paused()) play_->keeper.paused(play_->game);
+        if (!clock_.paused()) {
+            play_->keeper.paused(play_->game);
+            say("paused at frame " + std::to_string(play_->game.frame()));
+        }
         clock_.pause();
     }
 

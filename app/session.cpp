@@ -33,8 +33,9 @@ std::filesystem::path dataFolder(const Options& options) {
 
 bool writeDump(core::Game& game, const std::filesystem::path& path) {
     const std::string text = core::dumpState(game).dump(1) + "\n";
-    if (!platform::writeFileAtomically(path, text)) {
-        std::cerr << "whirligo: cannot write dump " << path.string() << "\n";
+    std::string why;
+    if (!platform::writeOutput(path, text, &why)) {
+        std::cerr << "whirligo: cannot write dump " << path.string() << " (" << why << ")\n";
         return false;
     }
     return true;

@@ -125,6 +125,11 @@ SettingsFile::SettingsFile(std::filesystem::path path) : ini_(std::move(path)) {
 
 void SettingsFile::read(core::World& world) {
     ini_.open();
+    readKeys(world);
+    lastReadOrWritten_ = valuesOf(world);
+}
+
+void SettingsFile::readKeys(core::World& world) {
     for (std::string_view name : kReadOrder) {
         const SettingKey& k = *keyNamed(name);
         double* to = target(k, world);
@@ -134,10 +139,20 @@ void SettingsFile::read(core::World& world) {
     }
 }
 
+std::vector<double> SettingsFile::valuesOf(core::World& world) const {
+    std::vector<double> values;
+    values.reserve(kKeys.size());
+    for (const SettingKey& k : kKeys)
+        if (const double* from = target(k, world)) values.push_back(*from);
+    return values;
+}
+
 void SettingsFile::write(core::World& world) {
+    if (valuesOf(world) == lastReadOrWritten_ && ini_.reloadIfChanged()) readKeys(world);
     for (const SettingKey& k : kKeys)
         if (const double* from = target(k, world)) ini_.writeReal(kSection, std::string(k.key), *from);
     ini_.close();
+    lastReadOrWritten_ = valuesOf(world);
 }
 
 } // namespace menu

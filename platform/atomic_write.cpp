@@ -1,10 +1,11 @@
 #include "platform/atomic_write.h"
 
+#include "platform/file_read.h"
+
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -62,7 +63,33 @@ int createTemporary(const fs::path& path, std::string& temp) {
     return -1;
 }
 
-bool writeAtomically(const fs::path& path, const std::string& content, std::string& why) {
+// Writes all of `content` to `fd`; 0 or the errno.
+int writeAll(int fd, const std::string& content) {
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Something other than a regular file at `path` (followed through links),
+// said as the reason to leave it alone; nothing when a file or nothing is there.
+std::optional<std::string> occupied(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    if (const auto why = notRegular(info.st_mode)) return *why + "; it is left as it is";
+    return std::nullopt;
+}
+
+// Replaces the regular file (or the nothing) at `path`, which is no link.
+bool replaceFile(const fs::path& path, const std::string& content, std::string& why) {
     std::string temp;
     Descriptor file(createTemporary(path, temp));
     if (file.get() < 0) {
@@ -81,19 +108,16 @@ bool writeAtomically(const fs::path& path, const std::string& content, std::stri
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(file.get(), (old.st_mode & 07777) | S_IRUSR | S_IWUSR);
 
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file.get(), data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot write " + temp, errno);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (const int error = writeAll(file.get(), content); error != 0) return fail("cannot write " + temp, error);
     if (::fsync(file.get()) != 0) return fail("cannot flush " + temp, errno);
     if (const int error = file.close(); error != 0) return fail("cannot close " + temp, error);
+    // Looked at once more right before the rename: a FIFO or a folder that
+    // took the file's place meanwhile is not replaced either.
+    if (const auto taken = occupied(path)) {
+        ::unlink(temp.c_str());
+        why = path.string() + ": " + *taken;
+        return false;
+    }
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path.string(), errno);
 
     // The rename is only durable once the folder itself is on disk; a failure
@@ -104,6 +128,33 @@ bool writeAtomically(const fs::path& path, const std::string& content, std::stri
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
+    }
+    return true;
+}
+
+bool writeAtomically(const fs::path& path, const std::string& content, std::string& why) {
+    if (const auto taken = occupied(path)) {
+        why = path.string() + ": " + *taken;
+        return false;
+    }
+    const std::optional<fs::path> target = linkTarget(path, &why);
+    return target && replaceFile(*target, content, why);
+}
+
+bool writeStraight(const fs::path& path, const std::string& content, std::string& why) {
+    // O_NOCTTY: a terminal named here does not become the game's.
+    Descriptor out(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (out.get() < 0) {
+        why = "cannot open " + path.string() + ": " + errnoText(errno);
+        return false;
+    }
+    if (const int error = writeAll(out.get(), content); error != 0) {
+        why = "cannot write " + path.string() + ": " + errnoText(error);
+        return false;
+    }
+    if (const int error = out.close(); error != 0) {
+        why = "cannot close " + path.string() + ": " + errnoText(error);
+        return false;
     }
     return true;
 }
@@ -133,6 +184,35 @@ bool writeFileAtomically(const fs::path& path, const std::string& content, std::
     const bool written = writeAtomically(path, content, reason);
     if (why != nullptr) *why = std::move(reason);
     return written;
+}
+
+bool writeOutput(const fs::path& path, const std::string& content, std::string* why) {
+    struct stat info {};
+    const bool stream = ::stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+    std::string reason;
+    const bool written = stream ? writeStraight(path, content, reason) : writeAtomically(path, content, reason);
+    if (why != nullptr) *why = std::move(reason);
+    return written;
+}
+
+std::optional<fs::path> linkTarget(const fs::path& path, std::string* why) {
+    // As the system itself allows (Linux's limit on links followed).
+    constexpr int kMaxLinks = 40;
+    fs::path at = path;
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat info {};
+        // Nothing there (or no way to look): the write itself says what fails.
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) {
+            if (why != nullptr) *why = "cannot read the link " + at.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    if (why != nullptr) *why = path.string() + ": too many symbolic links (they may go round)";
+    return std::nullopt;
 }
 
 std::size_t removeStaleTemporaries(const fs::path& folder) {

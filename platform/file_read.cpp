@@ -15,16 +15,6 @@ namespace {
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
 
-// Why a file of this type is not read, or nothing for a regular file.
-std::optional<std::string> notRegular(mode_t mode) {
-    if (S_ISREG(mode)) return std::nullopt;
-    if (S_ISDIR(mode)) return "it is a folder";
-    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-    return "it is not a regular file";
-}
-
 FileRead unreadable(std::string why) { return {.status = FileRead::Status::Unreadable, .why = std::move(why)}; }
 
 std::string tooLarge(std::size_t maxBytes) { return "it is larger than " + std::to_string(maxBytes) + " bytes"; }
@@ -38,6 +28,15 @@ struct Descriptor {
 };
 
 } // namespace
+
+std::optional<std::string> notRegular(unsigned mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    return "it is not a regular file";
+}
 
 FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
     // Looked at before it is opened, so that opening a device has no effect.

@@ -23,6 +23,10 @@ struct FileRead {
     std::string why;
 };
 
+// Why what has this type (st_mode) is not taken for a file ("it is a FIFO,
+// not a file"), or nothing for a regular file.
+std::optional<std::string> notRegular(unsigned mode);
+
 // Reads `path` if it is a regular file of at most `maxBytes` bytes.
 FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 

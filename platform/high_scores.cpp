@@ -1,6 +1,7 @@
 #include "platform/high_scores.h"
 
 #include "platform/atomic_write.h"
+#include "platform/file_lock.h"
 #include "platform/file_read.h"
 #include "platform/high_score_text.h"
 
@@ -53,25 +54,32 @@ std::string errnoText(int error) { return std::generic_category().message(error)
 
 HighScoreTable::HighScoreTable(fs::path path) : path_(std::move(path)) {}
 
-void HighScoreTable::load() {
+void HighScoreTable::load() { read(true); }
+
+void HighScoreTable::read(bool report) {
     rows_.clear();
     damaged_ = false;
     const FileRead file = readRegularFile(path_, kMaxBytes);
     switch (file.status) {
     case FileRead::Status::Missing:
         return;
-    case FileRead::Status::Unreadable:
+    case FileRead::Status::Unreadable: {
         damaged_ = true;
-        std::cerr << kTag << "cannot read high scores " << path_.string() << " (" << file.why
-                  << "); starting empty, the file is kept beside when the next score is saved\n";
+        struct stat info {};
+        const bool aFile = ::stat(path_.c_str(), &info) != 0 || !notRegular(info.st_mode);
+        if (report)
+            std::cerr << kTag << "cannot read high scores " << path_.string() << " (" << file.why << "); starting empty, "
+                      << (aFile ? "the file is kept beside when the next score is saved" : "and it is left as it is")
+                      << "\n";
         return;
+    }
     case FileRead::Status::Ok:
         break;
     }
 
     HighScoresRead read = parseHighScores(file.content);
-    if (!read.whole()) {
-        damaged_ = true;
+    if (!read.whole()) damaged_ = true;
+    if (!read.whole() && report) {
         std::cerr << kTag << "high scores " << path_.string() << " are damaged (";
         if (!read.foundList)
             std::cerr << "no \"scores\" list found";
@@ -92,54 +100,69 @@ void HighScoreTable::load() {
 }
 
 void HighScoreTable::add(const std::string& name, double score) {
-    if (std::isfinite(score)) {
-        const std::size_t rank = rankOf(rows_, score);
-        if (rank < kSize) {
-            // A name that is not UTF-8 (it came from a keyboard, not from us)
-            // is kept with U+FFFD in place of the bad bytes, as it is saved.
-            rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(rank), {validUtf8(name), score});
-            if (rows_.size() > kSize) rows_.resize(kSize);
-        }
-    }
+    // A name that is not UTF-8 (it came from a keyboard, not from us) is
+    // kept with U+FFFD in place of the bad bytes, as it is saved.
+    if (std::isfinite(score)) pending_.push_back({validUtf8(name), score});
     save();
 }
 
+void HighScoreTable::insertPending() {
+    for (const HighScoreRow& row : pending_) {
+        const std::size_t rank = rankOf(rows_, row.score);
+        if (rank >= kSize) continue;
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(rank), row);
+        if (rows_.size() > kSize) rows_.resize(kSize);
+    }
+}
+
 void HighScoreTable::save() {
+    // The lock stays in the data folder, whatever a link there names.
+    const FileLock lock(path_);
+    // The file a link in its place names is the one read, kept and replaced.
+    const fs::path file = linkTarget(path_).value_or(path_);
+    // Another game on this folder may have saved since the table was read.
+    // What is wrong with the file was said when the game read it first.
+    read(false);
+    insertPending();
     std::string why;
-    if (damaged_ && !keepDamagedFile(why)) {
+    if (damaged_ && !keepDamagedFile(file, why)) {
         std::cerr << kTag << "cannot keep the damaged high scores " << path_.string() << " (" << why
                   << "); they are left as they are, and the new scores are kept until the game closes\n";
         return;
     }
     damaged_ = false;
-    if (!writeFileAtomically(path_, renderHighScores(rows_), &why))
+    if (!writeFileAtomically(path_, renderHighScores(rows_), &why)) {
         std::cerr << kTag << "cannot save high scores " << path_.string() << " (" << why
                   << "); they are kept until the game closes\n";
+        return;
+    }
+    pending_.clear();
 }
 
-bool HighScoreTable::keepDamagedFile(std::string& why) {
+bool HighScoreTable::keepDamagedFile(const fs::path& file, std::string& why) {
     struct stat info {};
-    if (::lstat(path_.c_str(), &info) != 0) {
+    if (::lstat(file.c_str(), &info) != 0) {
         if (errno == ENOENT) return true; // gone since: nothing to keep
         why = errnoText(errno);
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
-        why = "a folder is in its place";
+    // A FIFO, a device or a folder in its place is the player's, not ours.
+    if (const auto notAFile = notRegular(info.st_mode)) {
+        why = *notAFile;
         return false;
     }
     for (int n = 1; n <= kMaxBackups; ++n) {
-        const fs::path backup = path_.string() + ".damaged-" + std::to_string(n);
+        const fs::path backup = file.string() + ".damaged-" + std::to_string(n);
         // A second name for the same file: the old one stays whole under it
         // when the save renames the new file over the first name.
-        if (::link(path_.c_str(), backup.c_str()) == 0) {
+        if (::link(file.c_str(), backup.c_str()) == 0) {
             std::cerr << kTag << "the damaged high scores are kept as " << backup.string() << "\n";
             return true;
         }
         if (errno == EEXIST) continue;
         // No hard links on this file system: move it aside, never over
         // another backup.
-        if (renameNoReplace(path_.c_str(), backup.c_str())) {
+        if (renameNoReplace(file.c_str(), backup.c_str())) {
             std::cerr << kTag << "the damaged high scores are kept as " << backup.string() << "\n";
             return true;
         }

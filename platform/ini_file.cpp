@@ -62,7 +62,8 @@ auto findByName(Pairs& pairs, const std::string& name) {
 
 std::optional<FileStamp> stampOf(const fs::path& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    // Through a link in its place: the file it names is the one read and written.
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     return FileStamp{.device = info.st_dev,
                      .inode = info.st_ino,
                      .size = info.st_size,
@@ -96,12 +97,25 @@ void IniFile::open() {
         reportedUnreadable_ = false;
         break;
     }
-    IniText text = parseIni(file.content);
+    take(std::move(file.content), stamp);
+}
+
+bool IniFile::reloadIfChanged() {
+    const std::optional<FileStamp> stamp = stampOf(path_);
+    if (!stamp || stamp == diskStamp_) return false;
+    FileRead file = readRegularFile(path_, kMaxBytes);
+    if (file.status != FileRead::Status::Ok) return false;
+    take(std::move(file.content), stamp);
+    return true;
+}
+
+void IniFile::take(std::string content, const std::optional<FileStamp>& stamp) {
+    IniText text = parseIni(content);
     sections_ = std::move(text.sections);
     // The same content read again was reported already: open() runs every
     // time the game reads its settings.
-    if (!text.badLines.empty() && file.content != onDisk_) reportBadLines(text.badLines);
-    onDisk_ = std::move(file.content);
+    if (!text.badLines.empty() && content != onDisk_) reportBadLines(text.badLines);
+    onDisk_ = std::move(content);
     diskStamp_ = stamp;
 }
 

@@ -9,7 +9,10 @@
 // replaced: the game runs on the defaults and the player's file stays as it
 // is. Saving writes atomically, and only when the content differs from what
 // is on disk, which is looked at on every save: a file deleted or changed
-// behind the game's back is written again at the next save.
+// behind the game's back is written again at the next save, unless the
+// caller takes the change first (reloadIfChanged). A symbolic link in the
+// file's place is followed; something that is not a regular file there is
+// never replaced.
 
 #include "platform/ini_text.h"
 
@@ -43,6 +46,11 @@ public:
 
     // Loads the file as it is on disk now; a missing file is empty.
     void open();
+    // Loads the file again when it changed on disk since it was last read or
+    // written (another game saved it) and can be read whole now; true when
+    // it did. A file that is gone or cannot be read leaves the values as
+    // they are.
+    bool reloadIfChanged();
     double readReal(const std::string& section, const std::string& key, double fallback) const;
     void writeReal(const std::string& section, const std::string& key, double value);
     // A value kept as it stands in the file (surrounding blanks trimmed), for
@@ -61,6 +69,8 @@ private:
     using Sections = decltype(IniText::sections);
 
     void reportBadLines(const std::vector<int>& lines) const;
+    // Takes `content`, just read from the file whose stamp was `stamp`.
+    void take(std::string content, const std::optional<FileStamp>& stamp);
 
     std::filesystem::path path_;
     // Values are kept as text: a hand-edited value that is not a number

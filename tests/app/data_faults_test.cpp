@@ -85,10 +85,22 @@ struct Fault {
     std::function<void(const fs::path&)> make;     // puts the fault at the file's path
     std::function<void(const fs::path&)> check;    // what must be true after the run
     bool needsPermissions = false;
+    bool named = true; // the program's output names the file
 };
 
 void fifo(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }
 void folder(const fs::path& p) { fs::create_directories(p / "inside"); }
+void linkToDevNull(const fs::path& p) { fs::create_symlink("/dev/null", p); }
+// The file a link in the data folder names, in a folder beside it.
+fs::path syncedOf(const fs::path& p) { return p.parent_path().parent_path() / "synced" / p.filename(); }
+void linkToSynced(const fs::path& p) {
+    fs::create_directories(syncedOf(p).parent_path());
+    if (p.filename() == "highscores.json")
+        std::ofstream(syncedOf(p)) << R"({"scores":[{"name":"THEIRS","score":0.5}]})";
+    else
+        std::ofstream(syncedOf(p)) << "[config]\nsound_enable=0\n";
+    fs::create_symlink(fs::path("..") / "synced" / p.filename(), p);
+}
 void unreadable(const fs::path& p) {
     std::ofstream(p) << "THEIRS";
     fs::permissions(p, fs::perms::none);
@@ -105,9 +117,36 @@ const Fault kFaults[] = {
      true},
     {"HighScoresFifo", "highscores.json", fifo,
      [](const fs::path& p) {
-         EXPECT_TRUE(fs::is_fifo(p.string() + ".damaged-1"));
-         EXPECT_NE(readText(p).find("HIGH SCORE"), std::string::npos);
+         EXPECT_TRUE(fs::is_fifo(p));
+         EXPECT_FALSE(fs::exists(p.string() + ".damaged-1"));
      }},
+    // A link to /dev/null: were it replaced, only the link would be.
+    {"HighScoresDevice", "highscores.json", linkToDevNull,
+     [](const fs::path& p) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
+         EXPECT_TRUE(fs::is_character_file("/dev/null"));
+     }},
+    {"SettingsDevice", "GameSettings.ini", linkToDevNull,
+     [](const fs::path& p) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
+         EXPECT_TRUE(fs::is_character_file("/dev/null"));
+     }},
+    // Files kept in a synced folder and linked in: the files they name get
+    // the new settings and the new score, and nothing is said.
+    {"HighScoresLink", "highscores.json", linkToSynced,
+     [](const fs::path& p) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
+         EXPECT_NE(readText(syncedOf(p)).find("HIGH SCORE"), std::string::npos);
+         EXPECT_NE(readText(syncedOf(p)).find("THEIRS"), std::string::npos);
+     },
+     false, false},
+    {"SettingsLink", "GameSettings.ini", linkToSynced,
+     [](const fs::path& p) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p)));
+         EXPECT_NE(readText(syncedOf(p)).find("sound_enable=0"), std::string::npos); // toggled 4 times from 0
+         EXPECT_NE(readText(syncedOf(p)).find("easy=1"), std::string::npos);
+     },
+     false, false},
     {"HighScoresFolder", "highscores.json", folder,
      [](const fs::path& p) { EXPECT_TRUE(fs::is_directory(p / "inside")); }},
     {"HighScoresUnreadable", "highscores.json", unreadable,
@@ -139,7 +178,9 @@ TEST_P(DataFaults, NeitherBlockNorLoseAndSaySo) {
                                           "--data-dir " + quoted(data) + " --input " + quoted(script),
                                       prefix);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find((data / fault.file).string()), std::string::npos) << run.output;
+    if (fault.named) {
+        EXPECT_NE(run.output.find((data / fault.file).string()), std::string::npos) << run.output;
+    }
     fault.check(data / fault.file);
     for (const auto& entry : fs::directory_iterator(data))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
@@ -215,7 +256,7 @@ exit 0
         << readText(out / "scores-run.txt");
     EXPECT_EQ(readText(out / "settings-after"), readText(out / "settings-before"));
     EXPECT_EQ(readText(out / "scores-after"), readText(out / "scores-before"));
-    EXPECT_EQ(readText(out / "left"), "GameSettings.ini\nfiller\nhighscores.json\n");
+    EXPECT_EQ(readText(out / "left"), "GameSettings.ini\nfiller\nhighscores.json\nhighscores.json.lock\n");
 }
 
 // kill -9 while the menu saves in every frame: each time the file is the old
@@ -256,6 +297,72 @@ TEST(DataFaults, KilledMidSaveLeavesAWholeFileAndTheNextStartTidies) {
     for (const auto& entry : fs::directory_iterator(data)) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"GameSettings.ini"}) << next.output;
     EXPECT_NE(next.output.find("removed"), std::string::npos) << next.output;
+}
+
+// Two games on one data folder, both saving their settings every frame,
+// killed together at random times: the file is always whole.
+TEST(DataFaults, TwoGamesKilledMidSaveOnOneFolderLeaveAWholeFile) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    const fs::path toggles = writeToggles(dir.path(), 5000);
+    std::mt19937 random(4);
+    for (int kill = 0; kill < 20; ++kill) {
+        pid_t games[2];
+        for (pid_t& game : games) {
+            game = ::fork();
+            ASSERT_GE(game, 0);
+            if (game == 0) {
+                ::execl(WHIRLIGO_BINARY, WHIRLIGO_BINARY, "--headless", "--frames", "10000", "--data-dir",
+                        data.c_str(), "--input", toggles.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + random() % 150));
+        for (const pid_t game : games) ::kill(game, SIGKILL);
+        for (const pid_t game : games) ::waitpid(game, nullptr, 0);
+        if (!fs::exists(data / "GameSettings.ini")) continue;
+        const std::string text = readText(data / "GameSettings.ini");
+        ASSERT_TRUE(text.starts_with("[config]\nred_idx=0\n") && text.ends_with("def_colour=0\naim=0\n")) << text;
+    }
+    const ProgramRun next = runProgram("--headless --frames 2 --data-dir " + quoted(data));
+    EXPECT_EQ(next.status, 0) << next.output;
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// Six games started together on one data folder, each leaving its arena
+// with a score: the high-score table keeps all six.
+TEST(DataFaults, SixGamesOnOneFolderKeepAllSixScores) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    const fs::path home = writeHomeTap(dir.path());
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        fs::remove(data / "highscores.json");
+        std::vector<pid_t> games;
+        for (int g = 0; g < 6; ++g) {
+            const std::string score = "game_score=" + std::to_string(100 * (g + 1));
+            const pid_t game = ::fork();
+            ASSERT_GE(game, 0);
+            if (game == 0) {
+                ::execl(WHIRLIGO_BINARY, WHIRLIGO_BINARY, "--headless", "--frames", "12", "--scene", "2", "--seed",
+                        "1", "--set", score.c_str(), "--data-dir", data.c_str(), "--input", home.c_str(),
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            games.push_back(game);
+        }
+        for (const pid_t game : games) {
+            int status = 0;
+            ::waitpid(game, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string text = readText(data / "highscores.json");
+        for (int g = 1; g <= 6; ++g)
+            EXPECT_NE(text.find("\"score\": " + std::to_string(100 * g)), std::string::npos) << text;
+    }
 }
 
 } // namespace

@@ -38,3 +38,7 @@ field() {
         if [ "${part%%=*}" = "$key" ]; then echo "${part#*=}"; return; fi
     done
 }
+
+
+# Waiting for what the program says (tests/e2e/waits.bash).
+source "$(dirname "${BASH_SOURCE[0]}")/waits.bash"

@@ -12,28 +12,32 @@ cat >"$scratch/script.txt" <<'SCRIPT'
 16 release 0 380 470
 20 key 8
 SCRIPT
-frames=150
+frames=300
 seed=23
 
 # Live input through the X server while the game runs: a drag, a double
-# click, a Ctrl pinch, a Shift pan and the wheel.
+# click, a Ctrl pinch, a Shift pan and the wheel, once the script's events
+# have been played, each gesture some frames after the last.
 cat >"$scratch/play.sh" <<PLAY
-"$program" --scene 1 --seed $seed --frames $frames --data-dir "$scratch/window data's" \\
+source "$(cd "$(dirname "$0")" && pwd)/waits.bash"
+log="$scratch/progress.txt"
+"$program" --progress --scene 1 --seed $seed --frames $frames --data-dir "$scratch/window data's" \\
     --set game_score=0.12345678912345678 \\
     --input "$scratch/script.txt" --record "$scratch/record.wrp" --dump "$scratch/window.json" \\
-    --screenshot 120 "$scratch/played.png" &
+    --screenshot 120 "$scratch/played.png" >"\$log" &
 game=\$!
 if command -v xdotool >/dev/null 2>&1; then
-    sleep 1.5
+    wait_for_frame "\$log" 25
     xdotool mousemove 700 300 mousedown 1 mousemove 760 320 mousemove 820 340 mouseup 1 || true
-    sleep 0.3
+    wait_for_frame "\$log" \$((\$(last_frame "\$log") + 9))
     xdotool mousemove 640 360 click --repeat 2 --delay 60 1 || true
-    sleep 0.3
+    wait_for_frame "\$log" \$((\$(last_frame "\$log") + 9))
     xdotool mousemove 640 360 keydown ctrl mousedown 1 mousemove 700 380 mousemove 760 400 mouseup 1 keyup ctrl || true
-    sleep 0.3
+    wait_for_frame "\$log" \$((\$(last_frame "\$log") + 9))
     xdotool mousemove 500 300 keydown shift mousedown 1 mousemove 540 330 mouseup 1 keyup shift || true
-    sleep 0.2
+    wait_for_frame "\$log" \$((\$(last_frame "\$log") + 6))
     xdotool mousemove 900 200 click 4 click 4 click 5 || true
+    echo "the live input ended at frame \$(last_frame "\$log")"
 fi
 wait \$game
 PLAY

@@ -12,6 +12,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 using core::Kind;
@@ -283,6 +285,56 @@ TEST(SettingsFile, AnOlderFileWithoutAimReadsAsOff) {
     h.game.goTo(core::SceneId::MainMenu);
     h.run(2);
     EXPECT_EQ(h.g().aim_preview, 1);
+}
+
+// Two games show their menus on one data folder: a change in either is taken
+// by the other, and then neither writes the file again.
+TEST(SettingsFile, TwoMenusOnOneFolderTakeEachOthersChangesAndSettle) {
+    test::TempDir data;
+    const std::filesystem::path file = data.path() / "GameSettings.ini";
+    test::HeadlessGame a(1, {1280, 720}, data.path());
+    test::HeadlessGame b(2, {1280, 720}, data.path());
+    a.start();
+    b.start();
+    // Every write renames a new file into place: a new inode.
+    struct stat seen {};
+    long writes = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            a.run(1);
+            b.run(1);
+            struct stat now {};
+            ::stat(file.c_str(), &now);
+            if (now.st_ino != seen.st_ino) ++writes;
+            seen = now;
+        }
+    };
+    frames(3);
+    EXPECT_LE(writes, 2);
+
+    struct Step {
+        test::HeadlessGame& who;
+        core::Kind box;
+        const char* key;
+        const char* value;
+    };
+    const Step steps[] = {{a, menu::Hard::kKind, "hard", "1"},
+                          {b, menu::Sound_on::kKind, "sound_enable", "1"},
+                          {a, menu::Sound_on::kKind, "sound_enable", "0"},
+                          {b, menu::Large::kKind, "large", "1"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        menu_test::tapBox(step.who, step.box);
+        writes = 0;
+        frames(30);
+        EXPECT_LE(writes, 2) << "the two menus rewrite the file in turn";
+        EXPECT_EQ(configSection(readSettings(a)).at(step.key), step.value);
+        EXPECT_EQ(isOn(a, step.box), isOn(b, step.box));
+        EXPECT_EQ(isOn(a, step.box), std::string_view(step.value) == "1");
+    }
+    EXPECT_TRUE(isOn(b, menu::Hard::kKind));
+    EXPECT_FALSE(isOn(b, menu::Easy::kKind));
+    EXPECT_EQ(b.g().num_asteroids, a.g().num_asteroids);
 }
 
 TEST(SettingsFile, ReturningToTheMenuReadsTheFileAgain) {

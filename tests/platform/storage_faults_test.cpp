@@ -163,8 +163,7 @@ TEST_F(Storage, HighScoresThatCannotBeReadAreKeptBesideTheNewTable) {
 
 TEST_F(Storage, HighScoresWithAFifoOrAFolderInTheirPlace) {
     const Watchdog watchdog(20);
-    // A FIFO is kept beside as it is; a folder is not moved, and the scores
-    // stay in memory.
+    // Neither is replaced nor moved, and the scores stay in memory.
     const fs::path fifoFile = dir / "fifo" / "highscores.json";
     fs::create_directories(fifoFile.parent_path());
     ASSERT_EQ(::mkfifo(fifoFile.c_str(), 0600), 0);
@@ -172,9 +171,11 @@ TEST_F(Storage, HighScoresWithAFifoOrAFolderInTheirPlace) {
     testing::internal::CaptureStderr();
     fromFifo.load();
     fromFifo.add("A", 1);
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(fs::is_fifo(fifoFile.string() + ".damaged-1"));
-    EXPECT_TRUE(fs::is_regular_file(fifoFile));
+    const std::string saidFifo = testing::internal::GetCapturedStderr();
+    EXPECT_NE(saidFifo.find("it is a FIFO"), std::string::npos) << saidFifo;
+    EXPECT_TRUE(fs::is_fifo(fifoFile));
+    EXPECT_FALSE(fs::exists(fifoFile.string() + ".damaged-1"));
+    ASSERT_EQ(fromFifo.rows().size(), 1u);
 
     const fs::path folderFile = dir / "folder" / "highscores.json";
     fs::create_directories(folderFile / "inside");
@@ -183,10 +184,11 @@ TEST_F(Storage, HighScoresWithAFifoOrAFolderInTheirPlace) {
     fromFolder.load();
     fromFolder.add("A", 1);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("a folder is in its place"), std::string::npos) << said;
+    EXPECT_NE(said.find("it is a folder"), std::string::npos) << said;
     EXPECT_TRUE(fs::is_directory(folderFile / "inside"));
     ASSERT_EQ(fromFolder.rows().size(), 1u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folderFile.parent_path()), fs::directory_iterator()), 1);
+    // The folder, and the lock file that saves take turns by.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folderFile.parent_path()), fs::directory_iterator()), 2);
 }
 
 TEST_F(Storage, HighScoresInAReadOnlyFolderStayAsTheyWere) {
@@ -204,7 +206,7 @@ TEST_F(Storage, HighScoresInAReadOnlyFolderStayAsTheyWere) {
     EXPECT_NE(said.find("cannot save high scores"), std::string::npos) << said;
     EXPECT_EQ(get(file), saved);
     EXPECT_EQ(table.rows().size(), 2u); // kept until the game closes
-    EXPECT_EQ(entries(), std::vector<std::string>{"highscores.json"});
+    EXPECT_EQ(entries(), (std::vector<std::string>{"highscores.json", "highscores.json.lock"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -364,7 +364,8 @@ TEST_F(Storage, HighScoresFromADamagedFileKeepEverySoundEntryAndTheFileBeside) {
         table.add("newer", 8); // the backup is made once
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(get(dir / "highscores.json.damaged-1"), c.text);
-        EXPECT_EQ(entries(), (std::vector<std::string>{"highscores.json", "highscores.json.damaged-1"}));
+        EXPECT_EQ(entries(), (std::vector<std::string>{"highscores.json", "highscores.json.damaged-1",
+                                                       "highscores.json.lock"}));
         HighScoreTable again(file);
         testing::internal::CaptureStderr();
         again.load();
