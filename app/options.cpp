@@ -30,7 +30,7 @@ const char* const kUsage =
     "  --submit FILE --board URL --name NAME\n"
     "                      send a replay of a daily game to a score server\n"
     "  --screenshot F FILE (window) save frame F as a PNG\n"
-    "  --progress          (window) say each frame, and each pause, on stdout\n"
+    "  --progress          (window) say each frame, each pause and each input line taken, on stdout\n"
     "  --help              this text\n";
 
 namespace {

@@ -114,6 +114,7 @@ public:
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
         game.runFrame();
+        sayInputTaken();
         say("frame " + std::to_string(game.frame()));
         play_->keeper.afterFrame(game);
         end_.afterFrame(game);
@@ -135,7 +136,7 @@ public:
         core::Game& game = play_->game;
         int status = status_;
         play_->keeper.closing(game);
-        if (record_) {
+        if (options_.record) {
             replay_.frames = game.frame();
             replay_.input = record_->str();
             if (end_.end()) replay_.score = end_.end()->score;
@@ -189,7 +190,7 @@ private:
             }
         }
         const platform::DisplaySize shown = played ? *played : platform_->system().displaySize();
-        if (record_) {
+        if (options_.record) {
             // The replay starts from the data folder as the game finds it;
             // the window's resizes come in its input, as resize lines.
             const replay::DataTexts texts = replay::readDataTexts(data);
@@ -215,6 +216,18 @@ private:
     // A line of --progress, out at once for whoever waits for it.
     void say(const std::string& line) const {
         if (options_.progress) std::cout << line << std::endl;
+    }
+
+    // With --progress, each input line the game took this frame (as the
+    // record has it: a resize, a live tap), "input LINE".
+    void sayInputTaken() {
+        if (!options_.progress || !record_) return;
+        const std::string taken = record_->str();
+        std::size_t at = inputSaid_;
+        for (std::size_t end; (end = taken.find('\n', at)) != std::string::npos; at = end + 1)
+            std::cout << "input " << taken.substr(at, end - at) << '\n';
+        inputSaid_ = at;
+        std::cout.flush();
     }
 
     void saveScreenshot() {
@@ -271,7 +284,8 @@ private:
     Options options_;                 // the run's: a game come back has its scene
     platform::InputScript script_;    // --input's, until the game starts
     std::optional<std::uint64_t> seed_;
-    std::unique_ptr<std::ostringstream> record_; // the input played; null without --record
+    std::unique_ptr<std::ostringstream> record_; // the input played; null without --record or --progress
+    std::size_t inputSaid_ = 0;                  // how much of it --progress has said
     replay::Replay replay_;                      // the rest of the record
     replay::GameEndWatch end_;
     std::unique_ptr<platform::sdl::SdlPlatform> platform_;
@@ -319,8 +333,8 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
             std::cerr << "whirligo: cannot write the record " << options.record->string() << "\n";
             return 1;
         }
-        record = std::make_unique<std::ostringstream>();
     }
+    if (options.record || options.progress) record = std::make_unique<std::ostringstream>();
 
     std::unique_ptr<platform::sdl::SdlPlatform> window;
     try {

@@ -8,20 +8,20 @@
 # resize in it replays without a window to the same state.
 source "$(dirname "$0")/common.bash" "$1"
 
-# Waits (up to a minute) until FILE has a line matching the extended regular
-# expression; fails naming WHAT otherwise.
-wait_for_line() {
-    local file="$1" pattern="$2" what="$3"
-    for _ in $(seq 1 1200); do
-        grep -qE "$pattern" "$file" 2>/dev/null && return 0
+# Waits (up to two minutes: a busy machine is slow, not wrong) until FILE has
+# a line matching the extended regular expression; fails naming WHAT
+# otherwise.
+wait_for_match() {
+    local file="$1" pattern="$2" what="$3" start=$SECONDS
+    until grep -qE "$pattern" "$file" 2>/dev/null; do
+        [ $((SECONDS - start)) -lt 120 ] || fail "waited two minutes for $what"
         sleep 0.05
     done
-    fail "waited a minute for $what"
 }
 
-# The frame of the record's resize to W x H.
+# The frame of the resize to W x H that the game took, from a --progress log.
 resize_frame() {
-    sed -n "s/^\([0-9]*\) resize $2 $3\$/\1/p" "$1" | head -1
+    sed -n "s/^input \([0-9]*\) resize $2 $3\$/\1/p" "$1" | head -1
 }
 
 # "W H" of the pixels brighter than T around (X, Y), R pixels each way.
@@ -40,32 +40,33 @@ check_round() {
 }
 
 # Plays one window run in a 1280 x 720 window on a 2560 x 1440 virtual screen:
-# the script $scratch/NAME.txt, and once its line matching AFTER is in the
-# record, the window resized to W x H; once the game has taken the resize,
-# the snippet $scratch/NAME.then (if any) runs with $win set. Leaves
-# $scratch/NAME.rec, NAME.png (frame SHOT) and NAME.json.
+# the script $scratch/NAME.txt, and once the game has taken its line matching
+# AFTER (the input lines it says with --progress), the window resized to
+# W x H; once the game has taken the resize, the snippet $scratch/NAME.then
+# (if any) runs with $win set. Leaves $scratch/NAME.rec (the replay file),
+# NAME.progress, NAME.png (frame SHOT) and NAME.json.
 play_resized() {
     local name="$1" after="$2" w="$3" h="$4" shot="$5" frames="$6"
     shift 6
     mkdir -p "$scratch/$name.data"
     cat >"$scratch/$name.sh" <<PLAY
 set -e
-"$program" --display 1280x720 --seed 3 --frames $frames --data-dir "$scratch/$name.data" $* \\
+"$program" --progress --display 1280x720 --seed 3 --frames $frames --data-dir "$scratch/$name.data" $* \\
     --input "$scratch/$name.txt" --record "$scratch/$name.rec" \\
-    --screenshot $shot "$scratch/$name.png" --dump "$scratch/$name.json" &
+    --screenshot $shot "$scratch/$name.png" --dump "$scratch/$name.json" >"$scratch/$name.progress" &
 game=\$!
-$(declare -f fail wait_for_line)
+$(declare -f fail wait_for_match)
 win=\$(xdotool search --sync --name Whirligo | head -1)
-wait_for_line "$scratch/$name.rec" '$after' "the script's line '$after' in the record"
+wait_for_match "$scratch/$name.progress" '^input ${after#^}' "the game to take the script's line '$after'"
 xdotool windowsize "\$win" $w $h
-wait_for_line "$scratch/$name.rec" '^[0-9]+ resize $w $h\$' "the resize in the record"
+wait_for_match "$scratch/$name.progress" '^input [0-9]+ resize $w $h\$' "the game to take the resize"
 if [ -f "$scratch/$name.then" ]; then source "$scratch/$name.then"; fi
 wait \$game
 PLAY
     xvfb-run -a -s "-screen 0 2560x1440x24" bash "$scratch/$name.sh" >"$scratch/$name.log" 2>&1 ||
         { cat "$scratch/$name.log"; fail "$name: the window run failed"; }
     local at
-    at="$(resize_frame "$scratch/$name.rec" "$w" "$h")"
+    at="$(resize_frame "$scratch/$name.progress" "$w" "$h")"
     [ -n "$at" ] && [ "$at" -lt "$shot" ] || fail "$name: the resize (frame ${at:-none}) did not come before frame $shot"
     [ "$("$png_probe" "$scratch/$name.png" size)" = "$w $h" ] || fail "$name: the screenshot is not $w x $h"
     cp "$scratch/$name.png" "$shots/resize_$name.png"
@@ -97,7 +98,7 @@ for size in 1024x768 1600x720; do
     # The SOUND box's middle, world (237, 272), in the new window's pixels.
     cat >"$scratch/menu_$w.then" <<THEN
 xdotool mousemove --window "\$win" $((237 * scale_num / scale_den)) $((272 * scale_num / scale_den)) click 1
-wait_for_line "$scratch/menu_$w.rec" '^[0-9]+ release 0 ' "the click in the record"
+wait_for_match "$scratch/menu_$w.progress" '^input [0-9]+ release 0 ' "the game to take the click"
 THEN
     play_resized "menu_$w" '^5 move' "$w" "$h" 150 160
     check_view_shape "$scratch/menu_$w.json" "$w" "$h" "menu $size" view-only
@@ -105,7 +106,7 @@ THEN
     read -r bw bh <<<"$(extent_around "$scratch/menu_$w.png" $((544 * scale_num / scale_den)) \
         $((194 * scale_num / scale_den)) $((62 * scale_num / scale_den)) 150)"
     check_round "menu $size: the Whirligo button's bright middle" "$bw" "$bh"
-    click="$(sed -n 's/^\([0-9]*\) release 0 .*/\1/p' "$scratch/menu_$w.rec" | head -1)"
+    click="$(sed -n 's/^input \([0-9]*\) release 0 .*/\1/p' "$scratch/menu_$w.progress" | head -1)"
     [ "$click" -lt 160 ] || fail "menu $size: the click came too late (frame $click)"
     [ "$("$dump_probe" "$scratch/menu_$w.json" global sound)" = "1.0" ] ||
         fail "menu $size: the click on SOUND after the resize did not tick it"
@@ -178,14 +179,14 @@ cat >"$scratch/replay.then" <<THEN
 # A swipe in the new window's pixels, the live input of the game.
 xdotool mousemove --window "\$win" 300 300 mousedown 1 mousemove --window "\$win" 360 320 \
     mousemove --window "\$win" 420 340 mouseup 1
-wait_for_line "$scratch/replay.rec" '^[0-9]+ release 0 ' "the swipe in the record"
+wait_for_match "$scratch/replay.progress" '^input [0-9]+ release 0 ' "the game to take the swipe"
 THEN
 play_resized replay '^60 wheel' 1600 720 200 220 --set G_Const=50
-grep -qE '^[0-9]+ press 0 ' <(sed -n '/resize 1600 720/,$p' "$scratch/replay.rec") ||
+"$bin/whirligo_replay_tool" "$scratch/replay.rec" --print input >"$scratch/replay.input" ||
+    fail "the record is not a replay file"
+grep -qE '^[0-9]+ press 0 ' <(sed -n '/resize 1600 720/,$p' "$scratch/replay.input") ||
     fail "the live swipe after the resize is not in the record"
-replay="$(sed -n 's/^#   whirligo //p' "$scratch/replay.rec")"
-[ -n "$replay" ] || { cat "$scratch/replay.rec"; fail "the record gives no replay command"; }
-eval "\"\$program\" $replay --dump \"\$scratch/replayed.json\"" || fail "the replay failed"
+"$program" --replay "$scratch/replay.rec" --dump "$scratch/replayed.json" || fail "the replay failed"
 cmp -s "$scratch/replay.json" "$scratch/replayed.json" || {
     diff <(tr ',' '\n' <"$scratch/replay.json") <(tr ',' '\n' <"$scratch/replayed.json") | head -20
     fail "the replay's state differs from the game played with a resize"
