@@ -1,11 +1,11 @@
 #include "app/assets_dir.h"
 #include "app/board_client.h"
 #include "app/session.h"
+#include "assembly/headless_game.h"
 #include "platform/atomic_write.h"
 #include "platform/file_read.h"
 #include "platform/input_script.h"
 #include "replay/data_files.h"
-#include "replay/headless_game.h"
 #include "replay/play_replay.h"
 #include "replay/rules_version.h"
 
@@ -108,14 +108,13 @@ int runHeadless(const Options& options) {
         record.highScores = texts.highScores;
     }
     const bool fixedSeed = options.seed || daily || options.record;
-    auto headless = replay::assembleHeadlessGame({.seed = fixedSeed ? std::optional(record.seed) : std::nullopt,
-                                                  .scene = record.scene,
-                                                  .sets = record.sets,
-                                                  .display = {options.displayWidth, options.displayHeight},
-                                                  .dataDir = data,
-                                                  .assetsDir = assetsDirectory(),
-                                                  .script = std::move(input->second)});
-    core::Game& game = headless->game();
+    assembly::HeadlessGame headless({.seed = fixedSeed ? std::optional(record.seed) : std::nullopt,
+                                     .display = {options.displayWidth, options.displayHeight},
+                                     .dataDir = data,
+                                     .assetsDir = assetsDirectory(),
+                                     .script = std::move(input->second)});
+    headless.start({.scene = record.scene, .sets = record.sets});
+    core::Game& game = headless.game;
     replay::GameEndWatch watch;
     while (game.frame() < *options.frames && !game.ended()) {
         game.runFrame();

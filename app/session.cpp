@@ -4,17 +4,12 @@
 #include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/sdl/pref_path.h"
-#include "replay/game_start.h"
 
 #include <iostream>
 
 namespace app {
 
 assembly::GameStart gameStart(const Options& options) { return {.scene = options.scene, .sets = options.sets}; }
-
-void startGame(core::Game& game, const Options& options) {
-    replay::startGameAt(game, options.scene, options.sets);
-}
 
 std::optional<platform::InputScript> readInputScript(const Options& options) {
     if (!options.input) return platform::InputScript{};
