@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (options.submit) return app::runSubmit(options);
         return options.headless ? app::runHeadless(options) : app::runWindowed(options);
     } catch (const std::exception& e) {
         std::cerr << "whirligo: " << e.what() << "\n";

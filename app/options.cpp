@@ -22,7 +22,12 @@ const char* const kUsage =
     "  --data-dir DIR      where settings and high scores are kept\n"
     "  --set NAME=VALUE    set a global right after scene K's set-up (repeatable)\n"
     "  --dump FILE         after the last frame write the state as JSON\n"
-    "  --record FILE       (window) write the input played, in the --input format\n"
+    "  --record FILE       headless: write the game's replay file; in the window:\n"
+    "                      the input played, in the --input format\n"
+    "  --replay FILE       play a replay file headless (with --dump: its last state)\n"
+    "  --daily URL         (headless) play that score server's daily game\n"
+    "  --submit FILE --board URL --name NAME\n"
+    "                      send a replay of a daily game to a score server\n"
     "  --screenshot F FILE (window) save frame F as a PNG\n"
     "  --help              this text\n";
 
@@ -110,6 +115,15 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
             auto v = value("FILE");
             if (!v) return missing();
             o.record = *v;
+        } else if (arg == "--replay" || arg == "--daily" || arg == "--submit" || arg == "--board" ||
+                   arg == "--name") {
+            auto v = value("VALUE");
+            if (!v) return missing();
+            if (arg == "--replay") o.replay = *v;
+            else if (arg == "--daily") o.daily = *v;
+            else if (arg == "--submit") o.submit = *v;
+            else if (arg == "--board") o.board = *v;
+            else o.name = *v;
         } else if (arg == "--screenshot") {
             if (i + 2 >= args.size()) return OptionsError{"--screenshot needs FRAME and FILE"};
             long frame = 0;
@@ -121,9 +135,24 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
             return OptionsError{"unknown option " + arg};
         }
     }
+    if (o.submit || o.board || o.name) {
+        if (!o.submit || !o.board || !o.name) return OptionsError{"--submit needs --board URL and --name NAME"};
+        return o;
+    }
+    if (o.replay) {
+        // A replay carries its own seed, scene, settings, display and input.
+        if (o.seed || o.scene || !o.sets.empty() || o.input || o.dataDir || o.daily || o.record)
+            return OptionsError{"--replay takes no --seed, --scene, --set, --input, --data-dir, --daily or --record: "
+                                "the replay file holds them"};
+        o.headless = true;
+        return o;
+    }
+    if (o.daily) {
+        if (!o.headless) return OptionsError{"--daily is for --headless"};
+        if (o.seed || o.scene || !o.sets.empty() || o.dataDir)
+            return OptionsError{"--daily takes no --seed, --scene, --set or --data-dir: the server chooses the game"};
+    }
     if (o.headless && !o.frames) return OptionsError{"--headless needs --frames N"};
-    if (o.headless && o.record)
-        return OptionsError{"--record is for the window: a headless run plays only its --input, which is its record"};
     if (o.headless && o.screenshot)
         return OptionsError{"--screenshot is for the window: a headless run draws no picture (use --dump)"};
     return o;

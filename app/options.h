@@ -23,6 +23,11 @@ struct Options {
     std::vector<std::pair<std::string, double>> sets; // --set NAME=VALUE
     std::optional<std::filesystem::path> dump;
     std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay; // --replay FILE: play it headless
+    std::optional<std::string> daily;            // --daily URL: that server's daily game
+    std::optional<std::filesystem::path> submit; // --submit FILE --board URL --name NAME
+    std::optional<std::string> board;
+    std::optional<std::string> name;
     std::optional<std::pair<long, std::filesystem::path>> screenshot; // frame, PNG file
     bool help = false;
 };

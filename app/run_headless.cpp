@@ -1,34 +1,135 @@
 #include "app/assets_dir.h"
+#include "app/board_client.h"
 #include "app/session.h"
-#include "platform/headless/recording.h"
+#include "platform/atomic_write.h"
+#include "platform/file_read.h"
 #include "platform/input_script.h"
-#include "scenes/scene_table.h"
+#include "replay/data_files.h"
+#include "replay/headless_game.h"
+#include "replay/play_replay.h"
+#include "replay/rules_version.h"
 
 #include <iostream>
+#include <memory>
+#include <random>
 
 namespace app {
+namespace {
+
+// The text of --input (empty without one), or nothing when it cannot be
+// read or parsed (the message naming the line is on stderr).
+std::optional<std::pair<std::string, platform::InputScript>> readInput(const Options& options) {
+    if (!options.input) return std::make_pair(std::string(), platform::InputScript{});
+    const platform::FileRead file = platform::readRegularFile(*options.input, platform::kMaxInputScriptBytes);
+    if (file.status != platform::FileRead::Status::Ok) {
+        std::cerr << "whirligo: cannot read input script " << options.input->string() << ": "
+                  << (file.status == platform::FileRead::Status::Missing ? std::string("no such file") : file.why)
+                  << "\n";
+        return std::nullopt;
+    }
+    auto parsed = platform::parseInputScript(file.content, options.input->string());
+    if (auto* error = std::get_if<platform::ScriptError>(&parsed)) {
+        std::cerr << "whirligo: " << error->message << "\n";
+        return std::nullopt;
+    }
+    return std::make_pair(file.content, std::get<platform::InputScript>(std::move(parsed)));
+}
+
+void reportEnd(const std::optional<replay::GameEnd>& end, long frames) {
+    if (end)
+        std::cout << "game over in frame " << end->frame << ", score " << exactNumber(end->score) << "\n";
+    else
+        std::cout << "the game did not end in " << frames << " frames\n";
+}
+
+int runReplayFile(const Options& options) {
+    const platform::FileRead file = platform::readRegularFile(*options.replay, replay::kMaxFileBytes);
+    if (file.status != platform::FileRead::Status::Ok) {
+        std::cerr << "whirligo: cannot read replay " << options.replay->string() << ": "
+                  << (file.status == platform::FileRead::Status::Missing ? std::string("no such file") : file.why)
+                  << "\n";
+        return 2;
+    }
+    auto decoded = replay::decodeReplay(file.content);
+    if (auto* error = std::get_if<replay::ReplayError>(&decoded)) {
+        std::cerr << "whirligo: " << options.replay->string() << ": " << error->message << "\n";
+        return 2;
+    }
+    const replay::Replay& r = std::get<replay::Replay>(decoded);
+    if (r.rules != replay::kRulesVersion)
+        std::cerr << "whirligo: warning: recorded under rules version " << r.rules << ", this game plays version "
+                  << replay::kRulesVersion << "; it may not replay as it was played\n";
+    bool dumped = true;
+    const auto result = replay::playReplay(r, {.assetsDir = assetsDirectory(),
+                                               .maxFrames = options.frames ? *options.frames : -1,
+                                               .atLastFrame = [&](core::Game& game) {
+                                                   if (options.dump) dumped = writeDump(game, *options.dump);
+                                               }});
+    reportEnd(result.end, result.framesRun);
+    return dumped ? 0 : 1;
+}
+
+} // namespace
 
 int runHeadless(const Options& options) {
-    auto script = readInputScript(options);
-    if (!script) return 2;
-    platform::headless::RecordingRenderer renderer;
-    platform::ScriptInput input(std::move(*script));
-    platform::headless::RecordingAudio audio;
-    platform::headless::RecordingHaptics haptics;
-    platform::headless::HeadlessSystem system({options.displayWidth, options.displayHeight});
-    platform::headless::RecordingEffects effects;
-    core::Game game({.renderer = renderer,
-                     .input = input,
-                     .audio = audio,
-                     .haptics = haptics,
-                     .system = system,
-                     .effects = effects,
-                     .dataDir = dataFolder(options),
-                     .assetsDir = assetsDirectory()},
-                    scenes::sceneTable(), options.seed);
-    startGame(game, options);
-    for (long f = 0; f < *options.frames && !game.ended(); ++f) game.runFrame();
+    if (options.replay) return runReplayFile(options);
+    auto input = readInput(options);
+    if (!input) return 2;
+
+    // The daily game: the server's seed and settings, in a data folder of
+    // its own that holds only those settings.
+    std::optional<replay::DailyGame> daily;
+    std::unique_ptr<replay::TemporaryDataFolder> dailyFolder;
+    if (options.daily) {
+        auto fetched = fetchDaily(*options.daily);
+        if (auto* error = std::get_if<ClientError>(&fetched)) {
+            std::cerr << "whirligo: " << *options.daily << ": " << error->message << "\n";
+            return 1;
+        }
+        daily = std::get<replay::DailyGame>(std::move(fetched));
+        dailyFolder = std::make_unique<replay::TemporaryDataFolder>(replay::dailySettingsText(*daily), std::nullopt);
+    }
+
+    replay::Replay record;
+    record.rules = replay::kRulesVersion;
+    record.seed = daily ? daily->seed : options.seed.value_or(0);
+    record.scene = daily ? std::optional<int>(replay::kDailyScene) : options.scene;
+    record.sets = options.sets;
+    record.display = {{1, options.displayWidth, options.displayHeight}};
+    record.input = input->first;
+    if (daily) record.date = daily->date;
+    const std::filesystem::path data = dailyFolder ? dailyFolder->path() : dataFolder(options);
+    if (options.record) {
+        // A recorded game starts from a known seed, and the data folder as
+        // it is now: the settings and high scores go into the replay.
+        if (!options.seed && !daily) record.seed = std::random_device{}() * 0x100000001ull;
+        const replay::DataTexts texts = replay::readDataTexts(data);
+        record.settings = texts.settings;
+        record.highScores = texts.highScores;
+    }
+    const bool fixedSeed = options.seed || daily || options.record;
+    auto headless = replay::assembleHeadlessGame({.seed = fixedSeed ? std::optional(record.seed) : std::nullopt,
+                                                  .scene = record.scene,
+                                                  .sets = record.sets,
+                                                  .display = {options.displayWidth, options.displayHeight},
+                                                  .dataDir = data,
+                                                  .assetsDir = assetsDirectory(),
+                                                  .script = std::move(input->second)});
+    core::Game& game = headless->game();
+    replay::GameEndWatch watch;
+    while (game.frame() < *options.frames && !game.ended()) {
+        game.runFrame();
+        watch.afterFrame(game);
+        if (daily && watch.end()) break; // the daily game's replay ends with it
+    }
+    record.frames = game.frame();
+    if (watch.end()) record.score = watch.end()->score;
     if (options.dump && !writeDump(game, *options.dump)) return 1;
+    if (options.record || daily) reportEnd(watch.end(), record.frames);
+    if (options.record && !platform::writeFileAtomically(*options.record, replay::encodeReplay(record))) {
+        std::cerr << "whirligo: cannot write the replay " << options.record->string() << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -4,29 +4,14 @@
 #include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/sdl/pref_path.h"
+#include "replay/game_start.h"
 
 #include <iostream>
 
 namespace app {
 
 void startGame(core::Game& game, const Options& options) {
-    const auto wanted = options.scene ? game.scenes().byNumber(*options.scene) : std::nullopt;
-    game.setSceneEnteredHook([options, wanted, applied = false](core::Game& g, core::SceneId scene) mutable {
-        if (applied) return;
-        core::GameGlobals& globals = g.globals();
-        if (scene == core::SceneId::MainMenu && options.scene) {
-            // As the menu's game buttons do: the menu's first early update
-            // writes the settings and goes there.
-            globals.room_select = *options.scene;
-            if (wanted && *wanted != core::SceneId::MainMenu) return;
-        }
-        if (wanted && scene != *wanted) return;
-        for (const auto& [name, value] : options.sets)
-            for (const auto& number : core::globalNumbers())
-                if (number.name == name) globals.*number.member = value;
-        applied = true;
-    });
-    game.start();
+    replay::startGameAt(game, options.scene, options.sets);
 }
 
 std::optional<platform::InputScript> readInputScript(const Options& options) {

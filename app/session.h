@@ -28,5 +28,7 @@ bool writeDump(core::Game& game, const std::filesystem::path& path);
 
 int runHeadless(const Options& options);
 int runWindowed(const Options& options);
+// --submit: exit status 0 verified, 3 rejected, 4 not checked in time, 1 and 2 errors.
+int runSubmit(const Options& options);
 
 } // namespace app

@@ -7,7 +7,7 @@
 # FORBIDDEN lists header prefixes of outside libraries it must not touch.
 
 cmake_policy(SET CMP0057 NEW)
-set(project_folders app bench controls core deflector director hud menu platform sandbox scenes sim tests)
+set(project_folders app bench controls core deflector director hud menu platform replay sandbox scenes server sim tests)
 set(failed "")
 foreach(source ${SOURCES})
   file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include")

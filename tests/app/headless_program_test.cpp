@@ -110,8 +110,44 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"--headless --frames 3 --input /nonexistent/input.txt", "cannot read input script"},
                       BadRun{"--headless --frames 3 --input /tmp", "cannot read input script /tmp: it is a folder"},
                       BadRun{"--headless --frames 3 --input /dev/zero", "/dev/zero: it is a device, not a file"},
-                      BadRun{"--headless --frames 3 --record /tmp/r.txt", "--record is for the window"},
+                      BadRun{"--replay /nonexistent.wrp", "cannot read replay /nonexistent.wrp"},
+                      BadRun{"--replay /dev/null --seed 3", "--replay takes no --seed"},
+                      BadRun{"--headless --frames 3 --daily http://127.0.0.1:1 --seed 2", "--daily takes no --seed"},
+                      BadRun{"--submit /tmp/r.wrp --name AB", "--submit needs --board URL and --name NAME"},
                       BadRun{"--headless --frames 3 --screenshot 2 /tmp/s.png", "--screenshot is for the window"}));
+
+// A game recorded headless (settings and high scores in its data folder, a
+// display of its own, a --set) replays from its file alone to the same dump.
+TEST(HeadlessProgram, ARecordedGameReplaysToTheSameDump) {
+    test::TempDir dir;
+    const auto data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "GameSettings.ini") << "[config]\nhard = 1\neasy = 0\nmedium = 1\nsmall = 0\n";
+    std::ofstream(data / "highscores.json") << "[{\"name\":\"ABC\",\"score\":12}]\n";
+    std::ofstream(dir.path() / "input.txt") << "30 press 0 600 300\n34 move 0 700 320\n38 release 0 720 330\n"
+                                               "90 doubletap 640 360\n";
+    const auto live = dir.path() / "live.json";
+    const auto file = dir.path() / "game.wrp";
+    const ProgramRun run = runProgram("--headless --scene 2 --frames 400 --display 1000x700 --set G_Const=0.2 --input " +
+                                      (dir.path() / "input.txt").string() + " --data-dir " + data.string() +
+                                      " --record " + file.string() + " --dump " + live.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::filesystem::remove_all(data); // the replay needs nothing but its file
+    const auto again = dir.path() / "again.json";
+    const ProgramRun replayed = runProgram("--replay " + file.string() + " --dump " + again.string());
+    ASSERT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(readText(again), readText(live));
+    EXPECT_EQ(readJson(again)["frame"], 400);
+}
+
+TEST(HeadlessProgram, AMalformedReplayIsRefusedByName) {
+    test::TempDir dir;
+    const auto file = dir.path() / "bad.wrp";
+    std::ofstream(file) << "whirligo-replay 1 json\n{\"rules\":1}";
+    const ProgramRun run = runProgram("--replay " + file.string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("bad.wrp: replay: missing field \"seed\""), std::string::npos) << run.output;
+}
 
 TEST(HeadlessProgram, MalformedInputLineIsNamed) {
     test::TempDir dir;
