@@ -24,7 +24,9 @@ const char* const kUsage =
     "  --dump FILE         after the last frame write the state as JSON\n"
     "  --record FILE       headless: write the game's replay file; in the window:\n"
     "                      the input played, in the --input format\n"
-    "  --replay FILE       play a replay file headless (with --dump: its last state)\n"
+    "  --replay FILE       watch a replay file in the window (with --headless: play it\n"
+    "                      without one; with --dump: its last state, then stop)\n"
+    "  --board URL         the daily board (http://HOST:PORT): the menu's DAILY and BOARD\n"
     "  --daily URL         (headless) play that score server's daily game\n"
     "  --submit FILE --board URL --name NAME\n"
     "                      send a replay of a daily game to a score server\n"
@@ -135,16 +137,16 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
             return OptionsError{"unknown option " + arg};
         }
     }
-    if (o.submit || o.board || o.name) {
+    if (o.submit || o.name) {
         if (!o.submit || !o.board || !o.name) return OptionsError{"--submit needs --board URL and --name NAME"};
         return o;
     }
     if (o.replay) {
         // A replay carries its own seed, scene, settings, display and input.
-        if (o.seed || o.scene || !o.sets.empty() || o.input || o.dataDir || o.daily || o.record)
-            return OptionsError{"--replay takes no --seed, --scene, --set, --input, --data-dir, --daily or --record: "
+        // (--data-dir is the menu's, after a replay watched in the window.)
+        if (o.seed || o.scene || !o.sets.empty() || o.input || o.daily || o.record)
+            return OptionsError{"--replay takes no --seed, --scene, --set, --input, --daily or --record: "
                                 "the replay file holds them"};
-        o.headless = true;
         return o;
     }
     if (o.daily) {

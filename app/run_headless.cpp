@@ -1,5 +1,6 @@
 #include "app/assets_dir.h"
 #include "app/board_client.h"
+#include "app/replay_load.h"
 #include "app/session.h"
 #include "platform/atomic_write.h"
 #include "platform/file_read.h"
@@ -43,22 +44,9 @@ void reportEnd(const std::optional<replay::GameEnd>& end, long frames) {
 }
 
 int runReplayFile(const Options& options) {
-    const platform::FileRead file = platform::readRegularFile(*options.replay, replay::kMaxFileBytes);
-    if (file.status != platform::FileRead::Status::Ok) {
-        std::cerr << "whirligo: cannot read replay " << options.replay->string() << ": "
-                  << (file.status == platform::FileRead::Status::Missing ? std::string("no such file") : file.why)
-                  << "\n";
-        return 2;
-    }
-    auto decoded = replay::decodeReplay(file.content);
-    if (auto* error = std::get_if<replay::ReplayError>(&decoded)) {
-        std::cerr << "whirligo: " << options.replay->string() << ": " << error->message << "\n";
-        return 2;
-    }
-    const replay::Replay& r = std::get<replay::Replay>(decoded);
-    if (r.rules != replay::kRulesVersion)
-        std::cerr << "whirligo: warning: recorded under rules version " << r.rules << ", this game plays version "
-                  << replay::kRulesVersion << "; it may not replay as it was played\n";
+    const std::optional<replay::Replay> loaded = loadReplayFile(*options.replay);
+    if (!loaded) return 2;
+    const replay::Replay& r = *loaded;
     bool dumped = true;
     const auto result = replay::playReplay(r, {.assetsDir = assetsDirectory(),
                                                .maxFrames = options.frames ? *options.frames : -1,

@@ -5,7 +5,12 @@
 // iteration per animation frame and nothing here blocks.
 
 #include "app/assets_dir.h"
+#include "app/board_address.h"
+#include "app/board_screen.h"
+#include "app/daily_board.h"
+#include "app/replay_load.h"
 #include "app/session.h"
+#include "app/window_games.h"
 #include "platform/input_script.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/sdl_platform.h"
@@ -26,7 +31,8 @@
 namespace app {
 namespace {
 
-core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& input, const Options& options) {
+core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& input, const Options& options,
+                          platform::BoardLink* board) {
     return {.renderer = p.renderer(),
             .input = input,
             .audio = p.audio(),
@@ -34,7 +40,16 @@ core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& 
             .system = p.system(),
             .effects = p.effects(),
             .dataDir = dataFolder(options),
-            .assetsDir = assetsDirectory()};
+            .assetsDir = assetsDirectory(),
+            .board = board};
+}
+
+// The daily board of this window, when an address is set (else none).
+std::unique_ptr<DailyBoard> openBoard(const Options& options) {
+    const std::filesystem::path data = dataFolder(options);
+    const std::string url = boardAddress(options, data);
+    if (url.empty()) return nullptr;
+    return std::make_unique<DailyBoard>(url, openNetwork(url), data);
 }
 
 // One game in a window, from the window's opening to the files written at
@@ -42,11 +57,14 @@ core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::InputSource& 
 class WindowSession {
 public:
     WindowSession(const Options& options, platform::InputScript script, std::optional<std::uint64_t> seed,
-                  std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window)
+                  std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
+                  std::optional<replay::Replay> watch)
         : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
           firstDisplay_(platform_->system().displaySize()), display_(firstDisplay_),
-          input_(platform_->pointers(), std::move(script), record_.get()),
-          game_(servicesOf(*platform_, input_, options_), scenes::sceneTable(), seed_) {
+          input_(platform_->pointers(), std::move(script), record_.get()), board_(openBoard(options_)),
+          game_(servicesOf(*platform_, input_, options_, board_.get()), scenes::sceneTable(), seed_),
+          replayMode_(watch.has_value()) {
+        if (watch) watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*watch));
         if (record_)
             *record_ << "# The input of a game played in the window, one event a line; the last lines say\n"
                      << "# how to replay it (with the settings file as it was when the game started).\n";
@@ -59,12 +77,25 @@ public:
     std::optional<double> step() {
         if (!platform_->pumpEvents()) return std::nullopt;
         const double now = platform_->now();
+        if (board_) pollBoard(now);
         if (platform_->paused()) {
             clock_.pause();
             return 0.1;
         }
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
+        if (watching_) {
+            if (!watchFrame()) return std::nullopt;
+            return clock_.untilNext(platform_->now());
+        }
+        if (boardShown_) {
+            boardFrame();
+            return clock_.untilNext(platform_->now());
+        }
+        if (daily_) {
+            dailyFrame();
+            return clock_.untilNext(platform_->now());
+        }
         noteDisplayChange();
         game_.runFrame();
         if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
@@ -93,15 +124,91 @@ public:
                 status = 1;
             }
         }
+        if (replayMode_ && options_.dump && !replayDumped_) {
+            std::cerr << "whirligo: no dump: the replay was not played to its end\n";
+            status = 1;
+        }
         if (options_.screenshot && !screenshotTaken_) {
             std::cerr << "whirligo: no screenshot: frame " << options_.screenshot->first << " was not shown\n";
             status = 1;
         }
-        if (options_.dump && !writeDump(game_, *options_.dump)) status = 1;
+        if (!replayMode_ && options_.dump && !writeDump(game_, *options_.dump)) status = 1;
         return status;
     }
 
 private:
+    // The board's answers: a daily game to start, the top ten to show, a
+    // replay to watch.
+    void pollBoard(double now) {
+        board_->poll(now);
+        if (auto start = board_->takeDailyStart()) {
+            if (!daily_ && !watching_) daily_ = std::make_unique<DailyPlay>(*platform_, assetsDirectory(), *start);
+        }
+        if (board_->takeBoardWanted()) {
+            boardShown_ = true;
+            board_->fetchTopTen();
+        }
+        if (auto bytes = board_->takeReplay()) {
+            auto decoded = replay::decodeReplay(*bytes);
+            if (auto* r = std::get_if<replay::Replay>(&decoded)) {
+                controls_ = {};
+                watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*r));
+            } else {
+                std::cerr << "whirligo: the board's replay: " << std::get<replay::ReplayError>(decoded).message << "\n";
+            }
+        }
+    }
+
+    void dailyFrame() {
+        daily_->runFrame();
+        platform_->present();
+        if (!daily_->over()) return;
+        if (const auto& end = daily_->end()) {
+            std::string name = daily_->name();
+            if (name.empty()) name = "ANON";
+            board_->sendDaily(daily_->token(), name, daily_->replayFile(), end->score);
+            game_.highScores().add(name, end->score); // the local table shows it at once
+        } else {
+            board_->dailyLeft();
+        }
+        daily_.reset();
+    }
+
+    void boardFrame() {
+        const platform::DisplaySize display = platform_->system().displaySize();
+        for (const platform::Vec2 at : tapsOf(platform_->pointers().takeFrame())) {
+            const BoardScreen::Choice choice = screen_.tap(at, display, board_->topTen());
+            if (choice.back) boardShown_ = false;
+            if (!choice.watch.empty()) board_->fetchReplay(choice.watch);
+        }
+        screen_.draw(platform_->renderer(), display, board_->topTen(), board_->replayStatus());
+        platform_->present();
+    }
+
+    // A frame of the replay being watched (or several, faster); false when
+    // the program is to end (a replay from the command line with --dump).
+    bool watchFrame() {
+        core::Game& game = watching_->game();
+        const platform::Vec2 overlay{game.overlayWidth(), game.overlayHeight()};
+        for (const platform::Vec2 at : tapsOf(platform_->pointers().takeFrame()))
+            if (controls_.tap(at, platform_->system().displaySize(), overlay) == ReplayControls::Choice::Menu) {
+                watching_.reset();
+                return true;
+            }
+        if (controls_.paused() || watching_->finished()) return true;
+        for (int i = 0; i < controls_.speed() && !watching_->finished(); ++i) watching_->runFrame();
+        const bool ended = watching_->finished();
+        controls_.draw(platform_->renderer(), {game.overlayWidth(), game.overlayHeight()}, ended, watching_->score());
+        if (replayMode_ && options_.screenshot && game.frame() >= options_.screenshot->first && !screenshotTaken_)
+            saveScreenshot();
+        platform_->present();
+        if (ended && replayMode_ && options_.dump) {
+            replayDumped_ = writeDump(game, *options_.dump);
+            return false;
+        }
+        return true;
+    }
+
     void saveScreenshot() {
         const auto& file = options_.screenshot->second;
         screenshotTaken_ = platform_->saveScreenshot(file);
@@ -125,9 +232,17 @@ private:
     platform::DisplaySize firstDisplay_;
     platform::DisplaySize display_;
     platform::sdl::WindowInput input_;
+    std::unique_ptr<DailyBoard> board_; // null without a board address
     core::Game game_;
     platform::sdl::FrameClock clock_{core::Game::kFramesPerSecond};
     bool screenshotTaken_ = false;
+    std::unique_ptr<DailyPlay> daily_;      // the day's game while it is played
+    std::unique_ptr<ReplayWatch> watching_; // a replay while it is watched
+    bool boardShown_ = false;
+    BoardScreen screen_;
+    ReplayControls controls_;
+    const bool replayMode_; // --replay: the options' dump and screenshot are the replay's
+    bool replayDumped_ = false;
 };
 
 // The session, or the exit status when it cannot start (the message is on
@@ -135,6 +250,15 @@ private:
 std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& options) {
     auto script = readInputScript(options);
     if (!script) return 2;
+    std::optional<replay::Replay> watch;
+    Options opened = options;
+    if (options.replay) {
+        watch = loadReplayFile(*options.replay);
+        if (!watch) return 2;
+        // The window opens at the size the replay was played at.
+        opened.displayWidth = watch->display.front().width;
+        opened.displayHeight = watch->display.front().height;
+    }
 
     // A recorded game must replay with the same random numbers: without a
     // seed of its own it gets one from the clock, written into the record.
@@ -154,14 +278,15 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     std::unique_ptr<platform::sdl::SdlPlatform> window;
     try {
         window = std::make_unique<platform::sdl::SdlPlatform>(
-            platform::sdl::WindowConfig{.width = options.displayWidth,
-                                        .height = options.displayHeight,
+            platform::sdl::WindowConfig{.width = opened.displayWidth,
+                                        .height = opened.displayHeight,
                                         .spritesDir = assetsDirectory() / "sprites"});
     } catch (const std::exception& e) {
         std::cerr << "whirligo: " << e.what() << "\n";
         return 1;
     }
-    return std::make_unique<WindowSession>(options, std::move(*script), seed, std::move(record), std::move(window));
+    return std::make_unique<WindowSession>(options, std::move(*script), seed, std::move(record), std::move(window),
+                                           std::move(watch));
 }
 
 #ifdef __EMSCRIPTEN__
