@@ -39,7 +39,7 @@ void words(platform::Renderer& r, Space space, Vec2 at, const std::string& text,
 
 std::string scoreText(double score) {
     char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, std::round(score * 100) / 100).ptr);
+    return std::string(text, std::to_chars(text, text + sizeof text, score).ptr); // quarter points: exact
 }
 
 Rect panelOf(platform::DisplaySize d) {
@@ -53,17 +53,22 @@ Rect rowOf(const Rect& panel, std::size_t index) {
     return {panel.x1 + 10, top, panel.x2 - 10, top + kRowHeight - 6};
 }
 
-// The replay's buttons, along the overlay's top right corner.
+// The replay's buttons, along the overlay's top right corner; sizes for an
+// overlay 1280 wide, scaled to the replay's.
 enum class Button { Pause, Speed1, Speed2, Speed4, Menu };
 constexpr std::array<Button, 5> kButtons{Button::Pause, Button::Speed1, Button::Speed2, Button::Speed4, Button::Menu};
-constexpr double kButtonWidth = 74;
-constexpr double kButtonHeight = 32;
-constexpr double kButtonGap = 6;
-constexpr double kButtonsTop = 40;
+constexpr double kButtonWidth = 84;
+constexpr double kButtonHeight = 36;
+constexpr double kButtonGap = 8;
+constexpr double kButtonsTop = 80;
+constexpr double kUnitWidth = 1280;
+
+double unitOf(Vec2 overlay) { return overlay.x / kUnitWidth; }
 
 Rect buttonRect(Vec2 overlay, std::size_t index) {
-    const double left = overlay.x - (kButtonWidth + kButtonGap) * static_cast<double>(kButtons.size() - index);
-    return {left, kButtonsTop, left + kButtonWidth, kButtonsTop + kButtonHeight};
+    const double u = unitOf(overlay);
+    const double left = overlay.x - (kButtonWidth + kButtonGap) * u * static_cast<double>(kButtons.size() - index);
+    return {left, kButtonsTop * u, left + kButtonWidth * u, (kButtonsTop + kButtonHeight) * u};
 }
 
 } // namespace
@@ -145,13 +150,16 @@ void ReplayControls::draw(platform::Renderer& r, Vec2 overlay, bool ended, doubl
                            : b == Button::Speed2 ? "2x"
                            : b == Button::Speed4 ? "4x"
                                                  : "MENU";
-        words(r, Space::Overlay, {at.x1 + 10, at.y1 + 7}, text, platform::kWhite, 0.85);
+        const double u = unitOf(overlay);
+        words(r, Space::Overlay, {at.x1 + 10 * u, at.y1 + 8 * u}, text, platform::kWhite, 0.9 * u);
     }
     if (ended) {
-        const Rect end{overlay.x / 2 - 220, overlay.y / 2 - 60, overlay.x / 2 + 220, overlay.y / 2 + 60};
+        const double u = unitOf(overlay);
+        const Rect end{overlay.x / 2 - 260 * u, overlay.y / 2 - 70 * u, overlay.x / 2 + 260 * u, overlay.y / 2 + 70 * u};
         box(r, Space::Overlay, end, kPanel, kEdge);
-        words(r, Space::Overlay, {end.x1 + 24, end.y1 + 18}, "END OF THE REPLAY", kInk, 1.3);
-        words(r, Space::Overlay, {end.x1 + 24, end.y1 + 60}, "Score: " + scoreText(score) + "   (MENU: back)", kInk);
+        words(r, Space::Overlay, {end.x1 + 30 * u, end.y1 + 24 * u}, "END OF THE REPLAY", kInk, 1.4 * u);
+        words(r, Space::Overlay, {end.x1 + 30 * u, end.y1 + 80 * u}, "Score: " + scoreText(score) + "    MENU: back",
+              kInk, 1.1 * u);
     }
     r.endFrame(); // draws what was added after the game's own frame
 }

@@ -23,8 +23,7 @@ std::string textField(const nlohmann::json& j, const char* name) {
 
 std::string scoreText(double score) {
     char text[32];
-    const double shown = std::round(score * 100) / 100;
-    return std::string(text, std::to_chars(text, text + sizeof text, shown).ptr);
+    return std::string(text, std::to_chars(text, text + sizeof text, score).ptr); // quarter points: exact
 }
 
 } // namespace
@@ -58,7 +57,11 @@ DailyBoard::DailyBoard(std::string url, std::unique_ptr<platform::Network> netwo
     : url_(std::move(url)), network_(std::move(network)), outbox_(std::move(dataDir)) {
     const std::vector<OutgoingReplay> kept = outbox_.pending();
     if (!kept.empty()) sendStatus_ = "Sending " + std::to_string(kept.size()) + " daily game(s) kept from before";
-    for (const OutgoingReplay& o : kept) send(o, o.name);
+    for (const OutgoingReplay& o : kept) {
+        const auto decoded = replay::decodeReplay(o.replay);
+        const auto* r = std::get_if<replay::Replay>(&decoded);
+        send(o, r != nullptr && r->score ? o.name + " " + scoreText(*r->score) : o.name);
+    }
 }
 
 void DailyBoard::request(platform::HttpRequest r, Handler handler) {

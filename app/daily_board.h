@@ -60,6 +60,7 @@ public:
 
     // The day's game and its token, once both have come (handed out once).
     std::optional<DailyStart> takeDailyStart();
+    bool askingDaily() const { return askingDaily_; }
     bool takeBoardWanted();
 
     // A daily game ended and was signed: kept in the outbox, then sent.

@@ -15,6 +15,17 @@ std::string origin(const std::string& url) {
     return slash == std::string::npos ? url : url.substr(0, slash);
 }
 
+// cpp-httplib's names of its errors, in the player's words.
+std::string trouble(httplib::Error error) {
+    switch (error) {
+    case httplib::Error::Connection: return "cannot reach the board";
+    case httplib::Error::ConnectionTimeout: return "the board did not answer in time";
+    case httplib::Error::Read:
+    case httplib::Error::Write: return "the connection to the board broke";
+    default: return httplib::to_string(error);
+    }
+}
+
 platform::HttpAnswer perform(httplib::Client& client, const platform::HttpRequest& request) {
     platform::HttpAnswer answer;
     if (!client.is_valid()) {
@@ -25,7 +36,7 @@ platform::HttpAnswer perform(httplib::Client& client, const platform::HttpReques
                                  ? client.Post(request.path, request.body, request.contentType)
                                  : client.Get(request.path);
     if (!result) {
-        answer.error = httplib::to_string(result.error());
+        answer.error = trouble(result.error());
         return answer;
     }
     if (result->body.size() > platform::Network::kMostAnswerBytes) {

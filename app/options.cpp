@@ -27,7 +27,8 @@ const char* const kUsage =
     "  --replay FILE       watch a replay file in the window (with --headless: play it\n"
     "                      without one; with --dump: its last state, then stop)\n"
     "  --board URL         the daily board (http://HOST:PORT): the menu's DAILY and BOARD\n"
-    "  --daily URL         (headless) play that score server's daily game\n"
+    "  --daily URL         (headless) play that score server's daily game; with --name NAME\n"
+    "                      send it there (or to --board URL) and print its rank\n"
     "  --submit FILE --board URL --name NAME\n"
     "                      send a replay of a daily game to a score server\n"
     "  --screenshot F FILE (window) save frame F as a PNG\n"
@@ -137,10 +138,11 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
             return OptionsError{"unknown option " + arg};
         }
     }
-    if (o.submit || o.name) {
-        if (!o.submit || !o.board || !o.name) return OptionsError{"--submit needs --board URL and --name NAME"};
+    if (o.submit) {
+        if (!o.board || !o.name) return OptionsError{"--submit needs --board URL and --name NAME"};
         return o;
     }
+    if (o.name && !o.daily) return OptionsError{"--name is for --submit or --daily"};
     if (o.replay) {
         // A replay carries its own seed, scene, settings, display and input.
         // (--data-dir is the menu's, after a replay watched in the window.)
@@ -151,8 +153,8 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
     }
     if (o.daily) {
         if (!o.headless) return OptionsError{"--daily is for --headless"};
-        if (o.seed || o.scene || !o.sets.empty() || o.dataDir)
-            return OptionsError{"--daily takes no --seed, --scene, --set or --data-dir: the server chooses the game"};
+        if (o.seed || o.scene || !o.sets.empty())
+            return OptionsError{"--daily takes no --seed, --scene or --set: the server chooses the game"};
     }
     if (o.headless && !o.frames) return OptionsError{"--headless needs --frames N"};
     if (o.headless && o.screenshot)

@@ -61,7 +61,8 @@ public:
                   std::optional<replay::Replay> watch)
         : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
           firstDisplay_(platform_->system().displaySize()), display_(firstDisplay_),
-          input_(platform_->pointers(), std::move(script), record_.get()), board_(openBoard(options_)),
+          screenScript_(script), input_(platform_->pointers(), std::move(script), record_.get()),
+          board_(openBoard(options_)),
           game_(servicesOf(*platform_, input_, options_, board_.get()), scenes::sceneTable(), seed_),
           replayMode_(watch.has_value()) {
         if (watch) watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*watch));
@@ -84,24 +85,19 @@ public:
         }
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
+        bool goOn = true;
         if (watching_) {
-            if (!watchFrame()) return std::nullopt;
-            return clock_.untilNext(platform_->now());
+            goOn = watchFrame();
+        } else if (boardShown_) {
+            goOn = boardFrame();
+        } else if (daily_) {
+            goOn = dailyFrame();
+        } else {
+            noteDisplayChange();
+            game_.runFrame();
+            goOn = shown() && !game_.ended();
         }
-        if (boardShown_) {
-            boardFrame();
-            return clock_.untilNext(platform_->now());
-        }
-        if (daily_) {
-            dailyFrame();
-            return clock_.untilNext(platform_->now());
-        }
-        noteDisplayChange();
-        game_.runFrame();
-        if (options_.screenshot && game_.frame() == options_.screenshot->first) saveScreenshot();
-        platform_->present();
-        if (game_.ended()) return std::nullopt;
-        if (options_.frames && game_.frame() >= *options_.frames) return std::nullopt;
+        if (!goOn) return std::nullopt;
         return clock_.untilNext(platform_->now());
     }
 
@@ -124,19 +120,40 @@ public:
                 status = 1;
             }
         }
-        if (replayMode_ && options_.dump && !replayDumped_) {
-            std::cerr << "whirligo: no dump: the replay was not played to its end\n";
-            status = 1;
-        }
         if (options_.screenshot && !screenshotTaken_) {
             std::cerr << "whirligo: no screenshot: frame " << options_.screenshot->first << " was not shown\n";
             status = 1;
         }
-        if (!replayMode_ && options_.dump && !writeDump(game_, *options_.dump)) status = 1;
+        if (options_.dump && !writeDump(frontGame(), *options_.dump)) status = 1;
         return status;
     }
 
 private:
+    // The game the window shows (the dump's).
+    core::Game& frontGame() {
+        if (watching_) return watching_->game();
+        if (daily_) return daily_->game();
+        return game_;
+    }
+
+    // What the board's screens see in the next window frame: the live input,
+    // and the script's lines for that frame.
+    std::vector<platform::ScriptEvent> screenEvents() {
+        std::vector<platform::ScriptEvent> events = platform_->pointers().takeFrame();
+        const auto [first, last] = screenScript_.equal_range(shown_ + 1);
+        for (auto it = first; it != last; ++it) events.push_back(it->second);
+        return events;
+    }
+
+    // A frame has been drawn, of whichever game or screen: the screenshot
+    // asked for, then shown. False once --frames of them have been shown.
+    bool shown() {
+        ++shown_;
+        if (options_.screenshot && shown_ == options_.screenshot->first) saveScreenshot();
+        platform_->present();
+        return !(options_.frames && shown_ >= *options_.frames);
+    }
+
     // The board's answers: a daily game to start, the top ten to show, a
     // replay to watch.
     void pollBoard(double now) {
@@ -159,10 +176,10 @@ private:
         }
     }
 
-    void dailyFrame() {
+    bool dailyFrame() {
         daily_->runFrame();
-        platform_->present();
-        if (!daily_->over()) return;
+        const bool goOn = shown();
+        if (!daily_->over()) return goOn;
         if (const auto& end = daily_->end()) {
             std::string name = daily_->name();
             if (name.empty()) name = "ANON";
@@ -172,17 +189,18 @@ private:
             board_->dailyLeft();
         }
         daily_.reset();
+        return goOn;
     }
 
-    void boardFrame() {
+    bool boardFrame() {
         const platform::DisplaySize display = platform_->system().displaySize();
-        for (const platform::Vec2 at : tapsOf(platform_->pointers().takeFrame())) {
+        for (const platform::Vec2 at : tapsOf(screenEvents())) {
             const BoardScreen::Choice choice = screen_.tap(at, display, board_->topTen());
             if (choice.back) boardShown_ = false;
             if (!choice.watch.empty()) board_->fetchReplay(choice.watch);
         }
         screen_.draw(platform_->renderer(), display, board_->topTen(), board_->replayStatus());
-        platform_->present();
+        return shown();
     }
 
     // A frame of the replay being watched (or several, faster); false when
@@ -190,7 +208,7 @@ private:
     bool watchFrame() {
         core::Game& game = watching_->game();
         const platform::Vec2 overlay{game.overlayWidth(), game.overlayHeight()};
-        for (const platform::Vec2 at : tapsOf(platform_->pointers().takeFrame()))
+        for (const platform::Vec2 at : tapsOf(screenEvents()))
             if (controls_.tap(at, platform_->system().displaySize(), overlay) == ReplayControls::Choice::Menu) {
                 watching_.reset();
                 return true;
@@ -199,14 +217,8 @@ private:
         for (int i = 0; i < controls_.speed() && !watching_->finished(); ++i) watching_->runFrame();
         const bool ended = watching_->finished();
         controls_.draw(platform_->renderer(), {game.overlayWidth(), game.overlayHeight()}, ended, watching_->score());
-        if (replayMode_ && options_.screenshot && game.frame() >= options_.screenshot->first && !screenshotTaken_)
-            saveScreenshot();
-        platform_->present();
-        if (ended && replayMode_ && options_.dump) {
-            replayDumped_ = writeDump(game, *options_.dump);
-            return false;
-        }
-        return true;
+        // A replay from the command line with --dump ends the program at its end.
+        return shown() && !(ended && replayMode_ && options_.dump);
     }
 
     void saveScreenshot() {
@@ -231,6 +243,7 @@ private:
     std::unique_ptr<platform::sdl::SdlPlatform> platform_;
     platform::DisplaySize firstDisplay_;
     platform::DisplaySize display_;
+    platform::InputScript screenScript_; // --input, for the board's screens (by window frame)
     platform::sdl::WindowInput input_;
     std::unique_ptr<DailyBoard> board_; // null without a board address
     core::Game game_;
@@ -241,8 +254,8 @@ private:
     bool boardShown_ = false;
     BoardScreen screen_;
     ReplayControls controls_;
-    const bool replayMode_; // --replay: the options' dump and screenshot are the replay's
-    bool replayDumped_ = false;
+    const bool replayMode_; // --replay FILE: the window opened to watch it
+    long shown_ = 0;        // frames shown, of any game or screen
 };
 
 // The session, or the exit status when it cannot start (the message is on

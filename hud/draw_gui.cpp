@@ -78,7 +78,7 @@ void DrawGUI_O::onOverlayFrontDraw() {
     canvas.text(kRoundAt, "Round:" + std::to_string(static_cast<long>(g.cycles)));
     canvas.text(kScoreAt, "Score:" + scoreText(g.game_score));
     if (const platform::BoardLink* board = game().platform().board)
-        if (const std::string label = board->gameLabel(); !label.empty()) canvas.text(kBoardLabelAt, label);
+        if (const std::string label = board->gameLabel(); !label.empty()) canvas.text(kBoardLabelAt, label, kBoardLabelScale, kBoardLabelScale);
 }
 
 } // namespace hud

@@ -24,8 +24,9 @@ public:
     static constexpr core::Vec2 moreAt() { return {kIconsLeft + kIconSpacing * kMaxIcons, 0}; }
     static constexpr core::Vec2 kRoundAt{350, 0};
     static constexpr core::Vec2 kScoreAt{500, 0};
-    // The daily game's or a replay's note, after the score.
-    static constexpr core::Vec2 kBoardLabelAt{650, 0};
+    // The daily game's or a replay's note, under the top row, right of the dial.
+    static constexpr core::Vec2 kBoardLabelAt{80, 34};
+    static constexpr double kBoardLabelScale = 0.8;
     // The palette bar is placed this far below the view's top-left corner.
     static constexpr double kBarBelowView = 500;
 
