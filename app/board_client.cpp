@@ -1,5 +1,19 @@
 #include "app/board_client.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no blocking HTTP client: its board is the window's
+// (app/daily_board.h, through the page's fetch).
+namespace app {
+namespace {
+const ClientError kNoClient{"the browser build reaches a board only from its window"};
+}
+std::variant<replay::DailyGame, ClientError> fetchDaily(const std::string&) { return kNoClient; }
+std::variant<SubmissionOutcome, ClientError> submitReplay(const std::string&, const std::string&, const std::string&,
+                                                          int) {
+    return kNoClient;
+}
+} // namespace app
+#else
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -82,3 +96,4 @@ std::variant<SubmissionOutcome, ClientError> submitReplay(const std::string& url
 }
 
 } // namespace app
+#endif
