@@ -19,7 +19,7 @@ constexpr Colour kInk = platform::kBlack;
 constexpr Colour kButton = platform::makeColour(24, 32, 72);
 constexpr Colour kBackdrop = platform::makeColour(8, 10, 30);
 
-// The top ten's page, in window units.
+// The top ten's page, in its units (below).
 constexpr Rect kBack{20, 20, 160, 64};
 constexpr double kPanelWidth = 620;
 constexpr double kFirstRowTop = 120;
@@ -42,10 +42,24 @@ std::string scoreText(double score) {
     return std::string(text, std::to_chars(text, text + sizeof text, score).ptr); // quarter points: exact
 }
 
+// The page is laid out on 1280 x 720 units, the whole of them on the
+// screen whatever its shape: the units over the display's width and height.
+constexpr double kDesignWidth = 1280;
+constexpr double kDesignHeight = 720;
+Vec2 unitsOf(platform::DisplaySize d) {
+    const double w = std::max(1, d.width);
+    const double h = std::max(1, d.height);
+    return w / h > kDesignWidth / kDesignHeight ? Vec2{kDesignHeight * w / h, kDesignHeight}
+                                                : Vec2{kDesignWidth, kDesignWidth * h / w};
+}
+Vec2 toUnits(Vec2 at, platform::DisplaySize d) {
+    const Vec2 u = unitsOf(d);
+    return {at.x * u.x / std::max(1, d.width), at.y * u.y / std::max(1, d.height)};
+}
+
 Rect panelOf(platform::DisplaySize d) {
-    const double width = std::min(kPanelWidth, d.width - 40.0);
-    const double left = (d.width - width) / 2;
-    return {left, kFirstRowTop - 60, left + width, kFirstRowTop + 10 * kRowHeight + 50};
+    const double left = (unitsOf(d).x - kPanelWidth) / 2;
+    return {left, kFirstRowTop - 60, left + kPanelWidth, kFirstRowTop + 10 * kRowHeight + 50};
 }
 
 Rect rowOf(const Rect& panel, std::size_t index) {
@@ -80,7 +94,8 @@ std::vector<Vec2> tapsOf(const std::vector<platform::ScriptEvent>& events) {
     return taps;
 }
 
-BoardScreen::Choice BoardScreen::tap(Vec2 at, platform::DisplaySize display, const TopTen& top) const {
+BoardScreen::Choice BoardScreen::tap(Vec2 tapped, platform::DisplaySize display, const TopTen& top) const {
+    const Vec2 at = toUnits(tapped, display);
     if (inside(kBack, at)) return {.back = true};
     if (top.state != TopTen::State::Shown) return {};
     const Rect panel = panelOf(display);
@@ -90,9 +105,8 @@ BoardScreen::Choice BoardScreen::tap(Vec2 at, platform::DisplaySize display, con
 }
 
 void BoardScreen::draw(platform::Renderer& r, platform::DisplaySize d, const TopTen& top, const std::string& note) const {
-    const double w = d.width;
-    const double h = d.height;
-    r.beginFrame({.view = {0, 0, w, h, w, h}, .overlayWidth = w, .overlayHeight = h, .background = kBackdrop});
+    const Vec2 u = unitsOf(d);
+    r.beginFrame({.view = {0, 0, u.x, u.y, u.x, u.y}, .overlayWidth = u.x, .overlayHeight = u.y, .background = kBackdrop});
     box(r, Space::Overlay, kBack, kButton, platform::kWhite);
     words(r, Space::Overlay, {kBack.x1 + 34, kBack.y1 + 12}, "BACK", platform::kWhite);
     const Rect panel = panelOf(d);
@@ -120,7 +134,6 @@ void BoardScreen::draw(platform::Renderer& r, platform::DisplaySize d, const Top
     if (!line.empty()) words(r, Space::Overlay, {panel.x1 + 20, kFirstRowTop + 10}, line, kInk);
     if (!note.empty()) words(r, Space::Overlay, {panel.x1 + 20, panel.y2 - 34}, note, kInk, 0.9);
     r.endFrame();
-    (void)h;
 }
 
 ReplayControls::Choice ReplayControls::tap(Vec2 at, platform::DisplaySize display, Vec2 overlay) {

@@ -25,7 +25,8 @@ public:
         std::string watch; // the submission id of the entry tapped
     };
     Choice tap(platform::Vec2 at, platform::DisplaySize display, const TopTen& top) const;
-    // A whole frame of its own, in window units.
+    // A whole frame of its own (1280 x 720 units, or more of one side on a
+    // screen of another shape); `at` in window units.
     void draw(platform::Renderer& renderer, platform::DisplaySize display, const TopTen& top,
               const std::string& note) const;
 };
