@@ -145,9 +145,10 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
     if (o.name && !o.daily) return OptionsError{"--name is for --submit or --daily"};
     if (o.replay) {
         // A replay carries its own seed, scene, settings, display and input.
-        // (--data-dir is the menu's, after a replay watched in the window.)
-        if (o.seed || o.scene || !o.sets.empty() || o.input || o.daily || o.record)
-            return OptionsError{"--replay takes no --seed, --scene, --set, --input, --daily or --record: "
+        // (In the window --data-dir is the menu's after the replay, and
+        // --input taps the replay's controls.)
+        if (o.seed || o.scene || !o.sets.empty() || (o.input && o.headless) || o.daily || o.record)
+            return OptionsError{"--replay takes no --seed, --scene, --set, --input (headless), --daily or --record: "
                                 "the replay file holds them"};
         return o;
     }

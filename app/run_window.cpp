@@ -169,6 +169,7 @@ private:
             auto decoded = replay::decodeReplay(*bytes);
             if (auto* r = std::get_if<replay::Replay>(&decoded)) {
                 controls_ = {};
+                still_ = kept_ = false;
                 watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*r));
             } else {
                 std::cerr << "whirligo: the board's replay: " << std::get<replay::ReplayError>(decoded).message << "\n";
@@ -213,8 +214,17 @@ private:
                 watching_.reset();
                 return true;
             }
-        if (controls_.paused() || watching_->finished()) return true;
-        for (int i = 0; i < controls_.speed() && !watching_->finished(); ++i) watching_->runFrame();
+        // Paused or at its end, the replay's last picture stays, under the controls.
+        const bool still = controls_.paused() || watching_->finished();
+        if (still && still_) {
+            if (kept_) platform_->showKeptPicture();
+        } else {
+            // The first still frame still runs one frame of the game: its picture is the one kept.
+            const int frames = controls_.paused() ? 1 : controls_.speed();
+            for (int i = 0; i < frames && !watching_->finished(); ++i) watching_->runFrame();
+            still_ = controls_.paused() || watching_->finished();
+            kept_ = still_ && platform_->keepPicture();
+        }
         const bool ended = watching_->finished();
         controls_.draw(platform_->renderer(), {game.overlayWidth(), game.overlayHeight()}, ended, watching_->score());
         // A replay from the command line with --dump ends the program at its end.
@@ -256,6 +266,8 @@ private:
     ReplayControls controls_;
     const bool replayMode_; // --replay FILE: the window opened to watch it
     long shown_ = 0;        // frames shown, of any game or screen
+    bool still_ = false;    // the replay stands still (paused or ended) since a frame
+    bool kept_ = false;     // and its picture is kept
 };
 
 // The session, or the exit status when it cannot start (the message is on
