@@ -46,7 +46,7 @@ std::string percentEncoded(const std::string& text) {
 }
 
 std::string answerTrouble(const platform::HttpAnswer& answer) {
-    if (answer.status == 0) return "no network (" + answer.error + ")";
+    if (answer.status == 0) return answer.error;
     const nlohmann::json j = jsonOf(answer.body);
     for (const char* field : {"reason", "error"})
         if (const std::string words = textField(j, field); !words.empty()) return words;
@@ -96,7 +96,7 @@ void DailyBoard::playDaily() {
     request({.path = "/v1/daily"}, [this](const platform::HttpAnswer& a) {
         if (!a.ok()) {
             askingDaily_ = false;
-            dailyStatus_ = a.status == 0 ? "No network: the daily game needs the board (" + a.error + ")"
+            dailyStatus_ = a.status == 0 ? "No network: " + a.error + ". No daily game."
                                          : "The board gave no daily game: " + answerTrouble(a);
             return;
         }
@@ -115,7 +115,7 @@ void DailyBoard::askToken(replay::DailyGame daily) {
         askingDaily_ = false;
         const std::string token = a.ok() ? textField(jsonOf(a.body), "token") : std::string();
         if (token.empty()) {
-            dailyStatus_ = a.status == 0 ? "No network: the daily game needs the board (" + a.error + ")"
+            dailyStatus_ = a.status == 0 ? "No network: " + a.error + ". No daily game."
                                          : "The board gave no run token: " + answerTrouble(a);
             return;
         }
@@ -153,7 +153,7 @@ void DailyBoard::send(OutgoingReplay o, std::string label) {
                 // No answer, or a board that cannot take it now: it waits in
                 // the outbox for the next start.
                 if (a.status == 0 || a.status >= 500) {
-                    sendStatus_ = label + ": not sent (" + answerTrouble(a) + "); it goes at the next start";
+                    sendStatus_ = label + ": not sent (" + answerTrouble(a) + "), it goes at the next start";
                     return;
                 }
                 outbox_.done(o);

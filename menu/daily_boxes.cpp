@@ -8,13 +8,32 @@ namespace {
 constexpr core::Vec2 kDailyAt{655, 612};
 constexpr core::Vec2 kBoardAt{790, 612};
 // The card from the DAILY box's top-left corner, and the board's words on it.
-constexpr platform::Rect kCard{-15, -12, 330, 70};
-constexpr core::Vec2 kStatusAt{0, 34};
+constexpr platform::Rect kCard{-15, -12, 370, 84};
+constexpr std::size_t kLineCharacters = 60; // of the status, at its scale, on the card
+constexpr core::Vec2 kStatusAt{0, 30};
 constexpr double kStatusScale = 0.8;
 constexpr platform::Colour kCardColour = platform::makeColour(226, 232, 244);
 constexpr platform::Colour kCardEdge = platform::makeColour(70, 80, 106);
 
 const char* labelOf(core::Kind kind) { return kind == Daily_O::kKind ? "DAILY" : "BOARD"; }
+
+// The text broken into lines at spaces, each at most `width` characters
+// where a word allows.
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t lineStart = 0;
+    std::size_t lastSpace = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == ' ') lastSpace = out.size() - 1;
+        if (out.size() - lineStart > width && lastSpace != std::string::npos && lastSpace > lineStart) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -35,7 +54,8 @@ void Daily_O::onBackDraw() {
     if (board == nullptr) return;
     const std::string status = board->statusText();
     if (!status.empty())
-        canvas.textColoured({x + kStatusAt.x, y + kStatusAt.y}, status, platform::kBlack, kStatusScale, kStatusScale);
+        canvas.textColoured({x + kStatusAt.x, y + kStatusAt.y}, wrapped(status, kLineCharacters), platform::kBlack,
+                            kStatusScale, kStatusScale);
 }
 
 void Board_O::onLateUpdate() {

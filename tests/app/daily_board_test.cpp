@@ -110,7 +110,7 @@ TEST(DailyBoard, StartsTheDaysGameWithItsTokenOrSaysWhyNot) {
     off.board.playDaily();
     settle(off.board);
     EXPECT_FALSE(off.board.takeDailyStart().has_value());
-    EXPECT_EQ(off.board.statusText(), "No network: the daily game needs the board (cannot reach the board)");
+    EXPECT_EQ(off.board.statusText(), "No network: cannot reach the board. No daily game.");
 
     Board otherRules(data.path, [](const platform::HttpRequest& r) {
         return r.path == "/v1/daily" ? json(200, R"({"date":"2027-01-04","seed":"1","rules":99,"settings":[]})")
@@ -129,7 +129,7 @@ TEST(DailyBoard, KeepsAGameTheBoardCouldNotTakeAndSendsItAtTheNextStart) {
         Board off(data.path, [](const platform::HttpRequest&) { return down(); });
         off.board.sendDaily(kToken, "JOE", "the replay's bytes", 42.5);
         settle(off.board);
-        EXPECT_EQ(off.board.statusText(), "JOE 42.5: not sent (no network (cannot reach the board)); it goes at the next start");
+        EXPECT_EQ(off.board.statusText(), "JOE 42.5: not sent (cannot reach the board), it goes at the next start");
     }
     ASSERT_EQ(data.kept(), 1u);
     {

@@ -50,7 +50,7 @@ board_has ACE "$score" || fail "ACE $score is not on the board"
 out="$("$program" --headless --daily "$url" --board "$closed" --name KIM --frames 40000 --data-dir "$scratch/player")" ||
     fail "the daily game with the board down failed: $out"
 echo "$out"
-grep -q "^board: KIM $score: not sent (no network (cannot reach the board)); it goes at the next start$" <<<"$out" ||
+grep -q "^board: KIM $score: not sent (cannot reach the board), it goes at the next start$" <<<"$out" ||
     fail "the unsent game was not reported as kept: $out"
 kept=("$scratch/player/outbox/"*.outgoing)
 [ ${#kept[@]} -eq 1 ] && [ -f "${kept[0]}" ] || fail "the outbox does not hold the game: ${kept[*]}"
@@ -84,6 +84,16 @@ cmp -s "$scratch/daily-window.json" "$scratch/daily-headless.json" ||
 note="$("$png_probe" "$scratch/daily.png" region 160 68 360 90)"
 echo "status note: $note"
 [ "$(field "$note" brightest)" -ge 200 ] || fail "the status line does not say it is the daily game: $note"
+
+# ---- the window without the network: DAILY says so and starts nothing ----
+on_display "$program" --board "$closed" --data-dir "$scratch/window" --input "$scratch/daily.input" --frames 90 \
+    --dump "$scratch/offline.json" --screenshot 90 "$scratch/offline.png" >"$scratch/offline.log" 2>&1 ||
+    { cat "$scratch/offline.log"; fail "the window without the board failed"; }
+cp "$scratch/offline.png" "$shots/daily_board_offline.png"
+[ "$("$dump_probe" "$scratch/offline.json" global room_select)" = "0.0" ] || fail "a daily game started without the board"
+words="$("$png_probe" "$scratch/offline.png" region 650 640 1020 685)"
+echo "the card's words: $words"
+[ "$(field "$words" colours)" -ge 10 ] || fail "the card does not say that the board cannot be reached: $words"
 
 # ---- the window: BOARD, then a tap on the first entry plays its replay ----
 # Script lines are the window's frames while the board's screens show.
