@@ -114,7 +114,7 @@ void DailyBoard::askToken(replay::DailyGame daily) {
     request({.method = "POST", .path = "/v1/runs"}, [this, daily = std::move(daily)](const platform::HttpAnswer& a) {
         askingDaily_ = false;
         const std::string token = a.ok() ? textField(jsonOf(a.body), "token") : std::string();
-        if (token.empty()) {
+        if (!isBoardHex(token)) {
             dailyStatus_ = a.status == 0 ? "No network: " + a.error + ". No daily game."
                                          : "The board gave no run token: " + answerTrouble(a);
             return;
@@ -139,6 +139,10 @@ void DailyBoard::dailyLeft() { sendStatus_ = "The daily game was left before its
 void DailyBoard::sendDaily(const std::string& token, const std::string& name, const std::string& replay, double score) {
     OutgoingReplay outgoing{token, name, replay, {}};
     const std::string label = name + " " + scoreText(score);
+    if (!isBoardHex(token)) {
+        sendStatus_ = label + ": not sent (the board's run token is not one)";
+        return;
+    }
     if (!outbox_.keep(outgoing)) outgoing.file.clear(); // sent all the same, only not kept for a retry
     send(std::move(outgoing), label);
 }
@@ -159,7 +163,7 @@ void DailyBoard::send(OutgoingReplay o, std::string label) {
                 outbox_.done(o);
                 const nlohmann::json j = jsonOf(a.body);
                 const std::string id = textField(j, "id");
-                if (a.status == 202 && !id.empty()) return followSubmission(id, textField(j, "date"), label);
+                if (a.status == 202 && isBoardHex(id)) return followSubmission(id, textField(j, "date"), label);
                 sendStatus_ = label + ": refused: " + answerTrouble(a);
             });
 }

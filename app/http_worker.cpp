@@ -56,6 +56,7 @@ HttpWorker::~HttpWorker() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        if (client_ != nullptr) client_->stop();
     }
     wake_.notify_all();
     thread_.join();
@@ -86,12 +87,19 @@ void HttpWorker::run() {
     client.set_connection_timeout(kConnectSeconds);
     client.set_read_timeout(kReadSeconds);
     client.set_write_timeout(kReadSeconds);
+    {
+        std::lock_guard lock(mutex_);
+        client_ = &client;
+    }
     for (;;) {
         std::pair<std::uint64_t, platform::HttpRequest> next;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-            if (stop_) return;
+            if (stop_) {
+                client_ = nullptr;
+                return;
+            }
             next = std::move(queue_.front());
             queue_.pop_front();
         }

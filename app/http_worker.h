@@ -12,13 +12,17 @@
 #include <string>
 #include <thread>
 
+namespace httplib {
+class Client;
+}
+
 namespace app {
 
 class HttpWorker final : public platform::Network {
 public:
     // `boardUrl` is "http://HOST:PORT" (a path after it is ignored).
     explicit HttpWorker(std::string boardUrl);
-    // Waits for the request in flight (bounded by its timeouts).
+    // Cuts the request in flight short and waits for the worker.
     ~HttpWorker() override;
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
@@ -36,6 +40,7 @@ private:
     std::map<std::uint64_t, platform::HttpAnswer> answers_;
     std::uint64_t nextTicket_ = 1;
     bool stop_ = false;
+    httplib::Client* client_ = nullptr; // the worker's, for the destructor to cut its request short
     std::thread thread_; // last: started once the rest is ready
 };
 

@@ -17,13 +17,12 @@ constexpr const char* kHeader = "whirligo-outbox 1";
 constexpr const char* kExtension = ".outgoing";
 constexpr std::size_t kMostLineBytes = 256;
 
-// Tokens are the board's hex; anything else would not be a file name of ours.
-bool isToken(const std::string& token) {
-    return !token.empty() && token.size() <= 64 &&
-           std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 } // namespace
+
+bool isBoardHex(const std::string& text) {
+    return !text.empty() && text.size() <= 64 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 std::string outboxText(const OutgoingReplay& o) {
     return std::string(kHeader) + "\n" + o.token + "\n" + o.name + "\n" + o.replay;
@@ -39,7 +38,7 @@ std::optional<OutgoingReplay> parseOutboxText(const std::string& text) {
         line = text.substr(at, end - at);
         at = end + 1;
     }
-    if (lines[0] != kHeader || !isToken(lines[1]) || lines[2].empty()) return std::nullopt;
+    if (lines[0] != kHeader || !isBoardHex(lines[1]) || lines[2].empty()) return std::nullopt;
     o.token = lines[1];
     o.name = lines[2];
     o.replay = text.substr(at);
@@ -50,7 +49,7 @@ std::optional<OutgoingReplay> parseOutboxText(const std::string& text) {
 ReplayOutbox::ReplayOutbox(fs::path dataDir) : folder_(std::move(dataDir) / "outbox") {}
 
 bool ReplayOutbox::keep(OutgoingReplay& o) {
-    if (!isToken(o.token)) {
+    if (!isBoardHex(o.token)) {
         std::cerr << "whirligo: the board's run token is not one: the game is not kept for sending\n";
         return false;
     }

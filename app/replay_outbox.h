@@ -40,6 +40,10 @@ private:
     std::filesystem::path folder_;
 };
 
+// The board's run tokens and submission ids are lower-case hex; nothing
+// else is put in a path or a file name.
+bool isBoardHex(const std::string& text);
+
 // The outbox file's text, and back (nothing when it is not one).
 std::string outboxText(const OutgoingReplay& outgoing);
 std::optional<OutgoingReplay> parseOutboxText(const std::string& text);

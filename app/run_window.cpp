@@ -159,20 +159,29 @@ private:
     void pollBoard(double now) {
         board_->poll(now);
         if (auto start = board_->takeDailyStart()) {
-            if (!daily_ && !watching_) daily_ = std::make_unique<DailyPlay>(*platform_, assetsDirectory(), *start);
+            try {
+                if (!daily_ && !watching_) daily_ = std::make_unique<DailyPlay>(*platform_, assetsDirectory(), *start);
+            } catch (const std::exception& e) { // no temporary data folder for it
+                std::cerr << "whirligo: the daily game cannot start: " << e.what() << "\n";
+            }
         }
         if (board_->takeBoardWanted()) {
             boardShown_ = true;
             board_->fetchTopTen();
         }
         if (auto bytes = board_->takeReplay()) {
+            // The board's replay is outside input: one that does not read is named, never played.
             auto decoded = replay::decodeReplay(*bytes);
-            if (auto* r = std::get_if<replay::Replay>(&decoded)) {
-                controls_ = {};
-                still_ = kept_ = false;
-                watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*r));
-            } else {
-                std::cerr << "whirligo: the board's replay: " << std::get<replay::ReplayError>(decoded).message << "\n";
+            try {
+                if (auto* r = std::get_if<replay::Replay>(&decoded)) {
+                    controls_ = {};
+                    still_ = kept_ = false;
+                    watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*r));
+                } else {
+                    std::cerr << "whirligo: the board's replay: " << std::get<replay::ReplayError>(decoded).message << "\n";
+                }
+            } catch (const std::exception& e) {
+                std::cerr << "whirligo: the board's replay: " << e.what() << "\n";
             }
         }
     }

@@ -112,6 +112,15 @@ TEST(DailyBoard, StartsTheDaysGameWithItsTokenOrSaysWhyNot) {
     EXPECT_FALSE(off.board.takeDailyStart().has_value());
     EXPECT_EQ(off.board.statusText(), "No network: cannot reach the board. No daily game.");
 
+    // A token that is not the board's hex is never put in a path.
+    Board oddToken(data.path, [](const platform::HttpRequest& r) {
+        return r.method == "POST" ? json(201, R"({"token":"../../v1/admin?x="})") : upBoard(r);
+    });
+    oddToken.board.playDaily();
+    settle(oddToken.board);
+    EXPECT_FALSE(oddToken.board.takeDailyStart().has_value());
+    EXPECT_EQ(oddToken.board.statusText().rfind("The board gave no run token", 0), 0u) << oddToken.board.statusText();
+
     Board otherRules(data.path, [](const platform::HttpRequest& r) {
         return r.path == "/v1/daily" ? json(200, R"({"date":"2027-01-04","seed":"1","rules":99,"settings":[]})")
                                      : upBoard(r);
