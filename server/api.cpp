@@ -99,10 +99,13 @@ void installRoutes(httplib::Server& http, ApiContext& c) {
         auto query = parseBoardQuery(param(req, "date"), param(req, "limit"), c.today());
         if (auto* e = std::get_if<RequestError>(&query)) return error(res, 400, e->message);
         const BoardQuery& q = std::get<BoardQuery>(query);
-        Json entries = Json::array();
-        for (const BoardRow& row : c.store.board(q.day, q.limit))
-            entries.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"id", row.id}});
-        answer(res, 200, {{"date", q.day}, {"entries", entries}});
+        res.status = 200;
+        res.set_content(c.boards.get(q.day, q.limit, [&] {
+            Json entries = Json::array();
+            for (const BoardRow& row : c.store.board(q.day, q.limit))
+                entries.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"id", row.id}});
+            return Json{{"date", q.day}, {"entries", entries}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+        }), "application/json");
     }));
 
     http.Get(R"(/v1/replays/([0-9a-f]{16}))", counted(c, Route::Replay, [&c](const httplib::Request& req, httplib::Response& res) {

@@ -3,6 +3,7 @@
 // the board, replays, health and metrics. Every answer is JSON but a
 // replay's (application/octet-stream) and the metrics' (Prometheus text).
 
+#include "server/board_cache.h"
 #include "server/metrics.h"
 #include "server/store.h"
 #include "server/worker.h"
@@ -26,6 +27,7 @@ struct ApiContext {
     WorkSignal& signal;
     std::string secret;
     std::optional<std::string> fixedDay; // --day: the day served instead of the clock's
+    BoardCache& boards;
     std::function<std::int64_t()> clock = nowMs;
     std::string today() const;
 };

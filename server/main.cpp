@@ -128,10 +128,12 @@ int serve(const ServerOptions& o) {
         for (std::thread& w : workers) w.join();
         workers.clear();
     } else {
-        ApiContext context{*store, metrics, signal, secret, o.day};
+        BoardCache boards{std::chrono::milliseconds(o.boardCacheMs)};
+        ApiContext context{*store, metrics, signal, secret, o.day, boards};
         const int threads = o.httpThreads > 0 ? o.httpThreads : 128;
         http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
         http.set_keep_alive_max_count(1000000);
+        http.set_tcp_nodelay(true); // else each answer waits on the client's delayed ACK (some 40 ms)
         http.set_read_timeout(10);
         http.set_write_timeout(10);
         installRoutes(http, context);

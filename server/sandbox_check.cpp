@@ -68,8 +68,27 @@ CheckResult checkInChild(const std::string& program, const std::string& replayBy
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer maps terabytes of shadow, which no address-space
+    // limit admits: in such a build the sanitizer keeps a limit on the
+    // resident size instead (an allocation beyond it aborts the child).
+    std::string asan = "ASAN_OPTIONS=";
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        if (it->rfind(asan, 0) == 0) {
+            asan = *it + ":";
+            environment.erase(it);
+            break;
+        }
+    environment.push_back(asan + "allocator_may_return_null=1:abort_on_error=1:soft_rss_limit_mb=" +
+                          std::to_string(limits.memoryMb));
+#endif
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start the check " + program + ": " + std::strerror(spawned));
     inRead.close();

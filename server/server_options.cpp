@@ -22,7 +22,8 @@ const char* const kServerUsage =
     "  --max-frames N         the longest game checked (default 432000, four hours)\n"
     "  --lease-seconds N      how long a claim holds before another worker takes it (default: from the limits)\n"
     "  --db-connections N     PostgreSQL connections per process (default 16)\n"
-    "  --http-threads N       threads answering requests (default 128)\n";
+    "  --http-threads N       threads answering requests (default 128)\n"
+    "  --board-cache-ms N     serve a board's answer again for N ms (default 1000; 0: never)\n";
 
 namespace {
 
@@ -77,6 +78,8 @@ std::variant<ServerOptions, ServerOptionsError> parseServerOptions(const std::ve
             if (!parse(v, o.limits.maxFrames, 1L, 1L << 40)) return bad("a frame count");
         } else if (arg == "--lease-seconds") {
             if (!parse(v, o.leaseSeconds, 1, 86400)) return bad("1 to 86400");
+        } else if (arg == "--board-cache-ms") {
+            if (!parse(v, o.boardCacheMs, 0, 3600000)) return bad("0 to 3600000");
         } else if (arg == "--db-connections") {
             if (!parse(v, o.dbConnections, 1, 1000)) return bad("1 to 1000");
         } else {

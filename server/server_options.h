@@ -27,6 +27,7 @@ struct ServerOptions {
     CheckLimits limits;
     int leaseSeconds = 0; // 0: from the limits
     int dbConnections = 16;
+    int boardCacheMs = 1000; // how long a board's answer is served again
     bool help = false;
 };
 

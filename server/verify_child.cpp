@@ -60,7 +60,9 @@ int runVerifyChild(const std::vector<std::string>& args) {
     }
     // The limits come before the first byte of the replay is read.
     limit(RLIMIT_CPU, static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds + 1));
+#if !defined(__SANITIZE_ADDRESS__) // (there, the allocator's own limit: see checkInChild)
     limit(RLIMIT_AS, static_cast<rlim_t>(memoryMb) << 20, static_cast<rlim_t>(memoryMb) << 20);
+#endif
     limit(RLIMIT_FSIZE, 1 << 20, 1 << 20); // the temporary settings file
     limit(RLIMIT_CORE, 0, 0);
 
