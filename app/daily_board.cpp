@@ -14,6 +14,8 @@ namespace {
 constexpr double kCheckPollSeconds = 0.5;
 constexpr int kMostChecks = 240;
 constexpr int kRankDepth = 100; // the deepest board the server gives
+constexpr int kRankLooks = 3;
+constexpr double kRankPollSeconds = 1;
 
 nlohmann::json jsonOf(const std::string& body) { return nlohmann::json::parse(body, nullptr, false); }
 
@@ -190,9 +192,9 @@ void DailyBoard::followSubmission(const std::string& id, const std::string& date
     });
 }
 
-void DailyBoard::findRank(const std::string& id, const std::string& date, double score, std::string label) {
+void DailyBoard::findRank(const std::string& id, const std::string& date, double score, std::string label, int looks) {
     request({.path = "/v1/board?date=" + percentEncoded(date) + "&limit=" + std::to_string(kRankDepth)},
-            [this, id, score, label](const platform::HttpAnswer& a) {
+            [this, id, date, score, label, looks](const platform::HttpAnswer& a) {
                 const nlohmann::json j = jsonOf(a.body);
                 if (a.ok() && j.contains("entries") && j["entries"].is_array())
                     for (const auto& e : j["entries"])
@@ -200,6 +202,14 @@ void DailyBoard::findRank(const std::string& id, const std::string& date, double
                             sendStatus_ = label + ": #" + std::to_string(e["rank"].get<long>()) + " today";
                             return;
                         }
+                // A board may serve what it read a moment ago: look again a
+                // few times before taking it as below the board's depth.
+                if (looks < kRankLooks) {
+                    after(kRankPollSeconds, [this, id, date, score, label, looks] {
+                        findRank(id, date, score, label, looks + 1);
+                    });
+                    return;
+                }
                 sendStatus_ = label + ": proven, score " + scoreText(score) + " (below the top " +
                               std::to_string(kRankDepth) + ")";
             });

@@ -83,7 +83,7 @@ private:
     void after(double seconds, std::function<void()> action);
     void send(OutgoingReplay outgoing, std::string label);
     void followSubmission(const std::string& id, const std::string& date, std::string label, int looks = 0);
-    void findRank(const std::string& id, const std::string& date, double score, std::string label);
+    void findRank(const std::string& id, const std::string& date, double score, std::string label, int looks = 0);
     void askToken(replay::DailyGame daily);
 
     std::string url_;

@@ -186,6 +186,22 @@ TEST(DailyBoard, SaysWhyTheBoardRefusedAndDoesNotSendThatAgain) {
     EXPECT_EQ(board.board.statusText(), "AB 1: refused: not today's game");
 }
 
+TEST(DailyBoard, LooksAgainForTheRankOfABoardServedFromBefore) {
+    for (const auto& [staleLooks, status] : std::vector<std::pair<int, std::string>>{
+             {2, "JOE 42.5: #3 today"}, {10, "JOE 42.5: proven, score 42.5 (below the top 100)"}}) {
+        Folder data;
+        int boardLooks = 0;
+        Board board(data.path, [&](const platform::HttpRequest& r) {
+            if (r.path.rfind("/v1/board", 0) == 0 && boardLooks++ < staleLooks)
+                return json(200, R"({"date":"2027-01-04","entries":[]})");
+            return upBoard(r);
+        });
+        board.board.sendDaily(kToken, "JOE", "bytes", 42.5);
+        settle(board.board);
+        EXPECT_EQ(board.board.statusText(), status) << staleLooks;
+    }
+}
+
 TEST(DailyBoard, ShowsTheTopTenAndFetchesAReplay) {
     Folder data;
     Board board(data.path, [](const platform::HttpRequest& r) {
