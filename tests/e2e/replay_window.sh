@@ -17,12 +17,16 @@ mkdir -p "$scratch/data"
 cat >"$scratch/watch.input" <<'INPUT'
 20 press 0 1100 98
 20 release 0 1100 98
+30 press 0 640 400
+31 move 0 700 420
+32 release 0 760 440
 40 press 0 860 98
 40 release 0 860 98
 60 press 0 860 98
 60 release 0 860 98
 INPUT
-# Taps on the game itself, through the X server, must not reach it.
+# A swipe over the game itself (frames 30 to 32) must not reach it: the
+# state at the end is the headless replay's.
 on_display "$program" --replay "$scratch/game.wrp" --data-dir "$scratch/data" --input "$scratch/watch.input" \
     --frames 260 --screenshot 50 "$scratch/paused.png" --dump "$scratch/window.json" >"$scratch/log.txt" 2>&1 ||
     { cat "$scratch/log.txt"; fail "the window could not watch the replay"; }
