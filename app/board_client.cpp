@@ -1,19 +1,5 @@
 #include "app/board_client.h"
 
-#ifdef __EMSCRIPTEN__
-// The browser build has no blocking HTTP client: its board is the window's
-// (app/daily_board.h, through the page's fetch).
-namespace app {
-namespace {
-const ClientError kNoClient{"the browser build reaches a board only from its window"};
-}
-std::variant<replay::DailyGame, ClientError> fetchDaily(const std::string&) { return kNoClient; }
-std::variant<SubmissionOutcome, ClientError> submitReplay(const std::string&, const std::string&, const std::string&,
-                                                          int) {
-    return kNoClient;
-}
-} // namespace app
-#else
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -96,4 +82,3 @@ std::variant<SubmissionOutcome, ClientError> submitReplay(const std::string& url
 }
 
 } // namespace app
-#endif

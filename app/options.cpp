@@ -22,8 +22,7 @@ const char* const kUsage =
     "  --data-dir DIR      where settings and high scores are kept\n"
     "  --set NAME=VALUE    set a global right after scene K's set-up (repeatable)\n"
     "  --dump FILE         after the last frame write the state as JSON\n"
-    "  --record FILE       headless: write the game's replay file; in the window:\n"
-    "                      the input played, in the --input format\n"
+    "  --record FILE       write the game's replay file (headless or in the window)\n"
     "  --replay FILE       watch a replay file in the window (with --headless: play it\n"
     "                      without one; with --dump: its last state, then stop)\n"
     "  --board URL         the daily board (http://HOST:PORT): the menu's DAILY and BOARD\n"
@@ -163,31 +162,10 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
     return o;
 }
 
-std::string shellQuoted(const std::string& word) {
-    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
-    });
-    if (plain) return word;
-    std::string quoted = "'";
-    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string exactNumber(double value) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
-}
-
-std::string replayCommand(const Options& o, const Replay& replay) {
-    std::string command = "whirligo --headless --frames " + std::to_string(replay.frames) + " --seed " +
-                          std::to_string(replay.seed) + " --display " + std::to_string(replay.displayWidth) + "x" +
-                          std::to_string(replay.displayHeight);
-    if (o.scene) command += " --scene " + std::to_string(*o.scene);
-    for (const auto& [name, value] : o.sets) command += " --set " + shellQuoted(name + "=" + exactNumber(value));
-    if (o.dataDir) command += " --data-dir " + shellQuoted(o.dataDir->string());
-    command += " --input " + (o.record ? shellQuoted(o.record->string()) : std::string("FILE"));
-    return command;
 }
 
 } // namespace app

@@ -38,22 +38,6 @@ struct OptionsError {
 
 std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>& args);
 
-// What a replay of a game played in the window needs besides its options.
-struct Replay {
-    long frames = 0;
-    std::uint64_t seed = 0;
-    int displayWidth = 0;
-    int displayHeight = 0;
-};
-
-// The command that replays headless the game played with `options`: every
-// number written so that it reads back exactly, every path quoted for a
-// POSIX shell.
-std::string replayCommand(const Options& options, const Replay& replay);
-
-// `word` as one word of a POSIX shell command line.
-std::string shellQuoted(const std::string& word);
-
 // The shortest text that reads back as exactly `value`.
 std::string exactNumber(double value);
 

@@ -11,10 +11,15 @@
 #include "app/replay_load.h"
 #include "app/session.h"
 #include "app/window_games.h"
+#include "platform/atomic_write.h"
 #include "platform/input_script.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_input.h"
+#include "replay/data_files.h"
+#include "replay/play_replay.h"
+#include "replay/replay_file.h"
+#include "replay/rules_version.h"
 #include "scenes/scene_table.h"
 
 #include <chrono>
@@ -22,6 +27,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <variant>
 
 #ifdef __EMSCRIPTEN__
@@ -57,18 +63,25 @@ std::unique_ptr<DailyBoard> openBoard(const Options& options) {
 class WindowSession {
 public:
     WindowSession(const Options& options, platform::InputScript script, std::optional<std::uint64_t> seed,
-                  std::unique_ptr<std::ofstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
+                  std::unique_ptr<std::ostringstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
                   std::optional<replay::Replay> watch)
         : options_(options), seed_(seed), record_(std::move(record)), platform_(std::move(window)),
-          firstDisplay_(platform_->system().displaySize()), display_(firstDisplay_),
-          screenScript_(script), input_(platform_->pointers(), std::move(script), record_.get()),
-          board_(openBoard(options_)),
+          display_(platform_->system().displaySize()), screenScript_(script),
+          input_(platform_->pointers(), std::move(script), record_.get()), board_(openBoard(options_)),
           game_(servicesOf(*platform_, input_, options_, board_.get()), scenes::sceneTable(), seed_),
           replayMode_(watch.has_value()) {
         if (watch) watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*watch));
-        if (record_)
-            *record_ << "# The input of a game played in the window, one event a line; the last lines say\n"
-                     << "# how to replay it (with the settings file as it was when the game started).\n";
+        if (record_) {
+            // The replay starts from the data folder as the game finds it.
+            const replay::DataTexts texts = replay::readDataTexts(dataFolder(options_));
+            replay_.rules = replay::kRulesVersion;
+            replay_.seed = *seed_;
+            replay_.scene = options_.scene;
+            replay_.sets = options_.sets;
+            replay_.display = {{1, display_.width, display_.height}};
+            replay_.settings = texts.settings;
+            replay_.highScores = texts.highScores;
+        }
         startGame(game_, options_);
     }
 
@@ -95,6 +108,7 @@ public:
         } else {
             noteDisplayChange();
             game_.runFrame();
+            end_.afterFrame(game_);
             goOn = shown() && !game_.ended();
         }
         if (!goOn) return std::nullopt;
@@ -108,14 +122,10 @@ public:
     int finish() {
         int status = 0;
         if (record_) {
-            *record_ << "# " << game_.frame() << " frames played; replay:\n#   "
-                     << replayCommand(options_, {.frames = game_.frame(),
-                                                 .seed = *seed_,
-                                                 .displayWidth = firstDisplay_.width,
-                                                 .displayHeight = firstDisplay_.height})
-                     << "\n";
-            record_->close();
-            if (!*record_) {
+            replay_.frames = game_.frame();
+            replay_.input = record_->str();
+            if (end_.end()) replay_.score = end_.end()->score;
+            if (!platform::writeFileAtomically(*options_.record, replay::encodeReplay(replay_))) {
                 std::cerr << "whirligo: cannot write the record " << options_.record->string() << "\n";
                 status = 1;
             }
@@ -246,21 +256,20 @@ private:
         if (!screenshotTaken_) std::cerr << "whirligo: cannot save the screenshot " << file.string() << "\n";
     }
 
-    // A replay runs at one display size; say in the record where it changed.
+    // The record keeps the window's size from each frame it changed.
     void noteDisplayChange() {
         const platform::DisplaySize now = platform_->system().displaySize();
         if (now.width == display_.width && now.height == display_.height) return;
         display_ = now;
-        if (record_)
-            *record_ << "# from frame " << game_.frame() + 1 << " the window is " << now.width << 'x' << now.height
-                     << " (a replay keeps the first size)\n";
+        if (record_) replay_.display.push_back({game_.frame() + 1, now.width, now.height});
     }
 
     Options options_;
     std::optional<std::uint64_t> seed_;
-    std::unique_ptr<std::ofstream> record_; // null without --record
+    std::unique_ptr<std::ostringstream> record_; // the input played; null without --record
+    replay::Replay replay_;                      // the rest of the record
+    replay::GameEndWatch end_;
     std::unique_ptr<platform::sdl::SdlPlatform> platform_;
-    platform::DisplaySize firstDisplay_;
     platform::DisplaySize display_;
     platform::InputScript screenScript_; // --input, for the board's screens (by window frame)
     platform::sdl::WindowInput input_;
@@ -300,13 +309,15 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     if (options.record && !seed)
         seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u;
 
-    std::unique_ptr<std::ofstream> record;
+    // The record is the replay file, written when the window closes; a
+    // place where it cannot be written is found out now.
+    std::unique_ptr<std::ostringstream> record;
     if (options.record) {
-        record = std::make_unique<std::ofstream>(*options.record, std::ios::trunc);
-        if (!*record) {
+        if (!std::ofstream(*options.record, std::ios::app)) {
             std::cerr << "whirligo: cannot write the record " << options.record->string() << "\n";
             return 1;
         }
+        record = std::make_unique<std::ostringstream>();
     }
 
     std::unique_ptr<platform::sdl::SdlPlatform> window;

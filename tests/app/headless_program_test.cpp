@@ -1,5 +1,7 @@
 // The program run as a simulator: options, input scripts, dumps, determinism.
 
+#include "replay/replay_file.h"
+#include "replay/rules_version.h"
 #include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,32 @@ TEST(HeadlessProgram, ARecordedGameReplaysToTheSameDump) {
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     EXPECT_EQ(readText(again), readText(live));
     EXPECT_EQ(readJson(again)["frame"], 400);
+}
+
+// A window resized during play: the replay takes each size from the frame
+// it changed, so the pointer lands where the player saw it (a drag after
+// the change in a quarter-size window), every time alike.
+TEST(HeadlessProgram, AReplayTakesTheDisplaySizeFromEachFrameItChanged) {
+    test::TempDir dir;
+    replay::Replay r;
+    r.rules = replay::kRulesVersion;
+    r.seed = 11;
+    r.scene = 1;
+    r.frames = 90;
+    r.input = "60 press 0 300 200\n64 move 0 340 220\n68 release 0 360 230\n";
+    auto play = [&](const replay::Replay& which, const std::string& name) {
+        const auto file = dir.path() / (name + ".wrp");
+        std::ofstream(file, std::ios::binary) << replay::encodeReplay(which);
+        const auto dump = dir.path() / (name + ".json");
+        const ProgramRun run = runProgram("--headless --replay " + file.string() + " --dump " + dump.string());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return readText(dump);
+    };
+    const std::string kept = play(r, "kept");
+    r.display = {{1, 1280, 720}, {40, 640, 360}};
+    const std::string resized = play(r, "resized");
+    EXPECT_NE(resized, kept);
+    EXPECT_EQ(play(r, "again"), resized);
 }
 
 TEST(HeadlessProgram, AMalformedReplayIsRefusedByName) {

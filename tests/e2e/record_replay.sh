@@ -1,7 +1,8 @@
 # A game played in the window, with live mouse input and a script, is
-# recorded; the record replays without a window to the same state, both by
-# hand and by the command the record itself gives (a data folder whose name
-# needs quoting, a --set value that 6 digits would round).
+# recorded in a replay file; its input replays without a window to the same
+# state, and so does the file itself (--replay), which needs nothing else: not
+# the data folder (whose name needs quoting), nor the --set value (that 6
+# digits would round).
 source "$(dirname "$0")/common.bash" "$1"
 
 cat >"$scratch/script.txt" <<'SCRIPT'
@@ -19,7 +20,7 @@ seed=23
 cat >"$scratch/play.sh" <<PLAY
 "$program" --scene 1 --seed $seed --frames $frames --data-dir "$scratch/window data's" \\
     --set game_score=0.12345678912345678 \\
-    --input "$scratch/script.txt" --record "$scratch/record.txt" --dump "$scratch/window.json" \\
+    --input "$scratch/script.txt" --record "$scratch/record.wrp" --dump "$scratch/window.json" \\
     --screenshot 120 "$scratch/played.png" &
 game=\$!
 if command -v xdotool >/dev/null 2>&1; then
@@ -40,6 +41,8 @@ mkdir -p "$scratch/window data's" "$scratch/replay-data"
 on_display bash "$scratch/play.sh" >"$scratch/log.txt" 2>&1 || { cat "$scratch/log.txt"; fail "the window run failed"; }
 cp "$scratch/played.png" "$shots/record_replay.png"
 
+tool="$bin/whirligo_replay_tool"
+"$tool" "$scratch/record.wrp" --print input >"$scratch/record.txt" || fail "the record is not a replay file"
 grep -q "^8 press 0 300 500" "$scratch/record.txt" || fail "the script's events are not in the record"
 live="$(grep -cvE '^#|^(8|12|16|20) ' "$scratch/record.txt" || true)"
 echo "record: $(grep -cv '^#' "$scratch/record.txt") events, $live of them live"
@@ -55,13 +58,11 @@ cmp -s "$scratch/window.json" "$scratch/replay.json" || {
     fail "the replay's state differs from the game played"
 }
 
-# The record's own replay command, run as a shell would run it.
-replay="$(sed -n 's/^#   whirligo //p' "$scratch/record.txt")"
-[ -n "$replay" ] || { cat "$scratch/record.txt"; fail "the record gives no replay command"; }
-echo "replay: whirligo $replay"
-eval "\"\$program\" $replay --dump \"\$scratch/own-replay.json\"" || fail "the record's replay command failed"
+# The replay file alone, its data folder gone.
+rm -rf "$scratch/window data's"
+"$program" --headless --replay "$scratch/record.wrp" --dump "$scratch/own-replay.json" || fail "the replay file did not play"
 cmp -s "$scratch/window.json" "$scratch/own-replay.json" || {
     diff <(tr ',' '\n' <"$scratch/window.json") <(tr ',' '\n' <"$scratch/own-replay.json") | head -20
-    fail "the record's replay command gives another state than the game played"
+    fail "the replay file gives another state than the game played"
 }
 echo "PASS"

@@ -2,7 +2,7 @@
 // and writes it again (deflated), as a cheat would.
 //   whirligo_replay_tool IN OUT [--score X] [--rules N] [--frames N]
 //                        [--append-input LINE] [--date D] [--input-moves N]
-//   whirligo_replay_tool IN --print FIELD    (score, frames, date, seed)
+//   whirligo_replay_tool IN --print FIELD    (score, frames, date, seed, input, display)
 
 #include "replay/replay_file.h"
 
@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
         else if (field == "frames") std::cout << r.frames << "\n";
         else if (field == "date") std::cout << r.date.value_or("none") << "\n";
         else if (field == "seed") std::cout << r.seed << "\n";
+        else if (field == "input") std::cout << r.input;
+        else if (field == "display")
+            for (const auto& d : r.display) std::cout << d.frame << " " << d.width << "x" << d.height << "\n";
         else return 2;
         return 0;
     }
