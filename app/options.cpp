@@ -25,8 +25,11 @@ const char* const kUsage =
     "                      each global takes values within its range)\n"
     "  --dump FILE         after the last frame write the state as JSON\n"
     "  --record FILE       write the game's replay file (headless or in the window)\n"
-    "  --replay FILE       play a replay file headless (with --dump: its last state)\n"
-    "  --daily URL         (headless) play that score server's daily game\n"
+    "  --replay FILE       watch a replay file in the window (with --headless: play it\n"
+    "                      without one; with --dump: its last state, then stop)\n"
+    "  --board URL         the daily board (http://HOST:PORT): the menu's DAILY and BOARD\n"
+    "  --daily URL         (headless) play that score server's daily game; with --name NAME\n"
+    "                      send it there (or to --board URL) and print its rank\n"
     "  --submit FILE --board URL --name NAME\n"
     "                      send a replay of a daily game to a score server\n"
     "  --screenshot F FILE (window) save frame F as a PNG\n"
@@ -245,22 +248,24 @@ std::variant<Options, OptionsError> parseOptions(const std::vector<std::string>&
             return OptionsError{"unknown option " + arg};
         }
     }
-    if (o.submit || o.board || o.name) {
-        if (!o.submit || !o.board || !o.name) return OptionsError{"--submit needs --board URL and --name NAME"};
+    if (o.submit) {
+        if (!o.board || !o.name) return OptionsError{"--submit needs --board URL and --name NAME"};
         return o;
     }
+    if (o.name && !o.daily) return OptionsError{"--name is for --submit or --daily"};
     if (o.replay) {
         // A replay carries its own seed, scene, settings, display and input.
-        if (o.seed || o.scene || !o.sets.empty() || o.input || o.dataDir || o.daily || o.record)
-            return OptionsError{"--replay takes no --seed, --scene, --set, --input, --data-dir, --daily or --record: "
+        // (In the window --data-dir is the menu's after the replay, and
+        // --input taps the replay's controls.)
+        if (o.seed || o.scene || !o.sets.empty() || (o.input && o.headless) || o.daily || o.record)
+            return OptionsError{"--replay takes no --seed, --scene, --set, --input (headless), --daily or --record: "
                                 "the replay file holds them"};
-        o.headless = true;
         return o;
     }
     if (o.daily) {
         if (!o.headless) return OptionsError{"--daily is for --headless"};
-        if (o.seed || o.scene || !o.sets.empty() || o.dataDir)
-            return OptionsError{"--daily takes no --seed, --scene, --set or --data-dir: the server chooses the game"};
+        if (o.seed || o.scene || !o.sets.empty())
+            return OptionsError{"--daily takes no --seed, --scene or --set: the server chooses the game"};
     }
     if (o.headless && !o.frames) return OptionsError{"--headless needs --frames N"};
     if (o.headless && o.screenshot)

@@ -25,10 +25,10 @@ struct Options {
     std::vector<std::pair<std::string, double>> sets; // --set NAME=VALUE
     std::optional<std::filesystem::path> dump;
     std::optional<std::filesystem::path> record;
-    std::optional<std::filesystem::path> replay; // --replay FILE: play it headless
+    std::optional<std::filesystem::path> replay; // --replay FILE: watch it (--headless: play it)
     std::optional<std::string> daily;            // --daily URL: that server's daily game
     std::optional<std::filesystem::path> submit; // --submit FILE --board URL --name NAME
-    std::optional<std::string> board;
+    std::optional<std::string> board;            // --board URL: the daily board (else the settings' "board")
     std::optional<std::string> name;
     std::optional<std::pair<long, std::filesystem::path>> screenshot; // frame, PNG file
     // (window) "frame N" on stdout after each game frame, "paused at frame N"

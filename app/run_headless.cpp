@@ -1,5 +1,7 @@
 #include "app/assets_dir.h"
 #include "app/board_client.h"
+#include "app/headless_board.h"
+#include "app/replay_load.h"
 #include "app/session.h"
 #include "assembly/headless_game.h"
 #include "platform/atomic_write.h"
@@ -43,22 +45,9 @@ void reportEnd(const std::optional<replay::GameEnd>& end, long frames) {
 }
 
 int runReplayFile(const Options& options) {
-    const platform::FileRead file = platform::readRegularFile(*options.replay, replay::kMaxFileBytes);
-    if (file.status != platform::FileRead::Status::Ok) {
-        std::cerr << "whirligo: cannot read replay " << options.replay->string() << ": "
-                  << (file.status == platform::FileRead::Status::Missing ? std::string("no such file") : file.why)
-                  << "\n";
-        return 2;
-    }
-    auto decoded = replay::decodeReplay(file.content);
-    if (auto* error = std::get_if<replay::ReplayError>(&decoded)) {
-        std::cerr << "whirligo: " << options.replay->string() << ": " << error->message << "\n";
-        return 2;
-    }
-    const replay::Replay& r = std::get<replay::Replay>(decoded);
-    if (r.rules != replay::kRulesVersion)
-        std::cerr << "whirligo: warning: recorded under rules version " << r.rules << ", this game plays version "
-                  << replay::kRulesVersion << "; it may not replay as it was played\n";
+    const std::optional<replay::Replay> loaded = loadReplayFile(*options.replay);
+    if (!loaded) return 2;
+    const replay::Replay& r = *loaded;
     bool dumped = true;
     const auto result = replay::playReplay(r, {.assetsDir = assetsDirectory(),
                                                .maxFrames = options.frames ? *options.frames : -1,
@@ -80,7 +69,22 @@ int runHeadless(const Options& options) {
     // its own that holds only those settings.
     std::optional<replay::DailyGame> daily;
     std::unique_ptr<replay::TemporaryDataFolder> dailyFolder;
-    if (options.daily) {
+    // With --name the game goes to the board as the window's does: its run
+    // token before it, the replay after it. Either board sends at once what
+    // the outbox kept from before.
+    std::unique_ptr<DailyBoard> board;
+    std::string token;
+    if (options.daily && options.name) {
+        board = openDailyBoard(*options.daily, dataFolder(options));
+        auto start = awaitDailyStart(*board);
+        if (!start) {
+            std::cerr << "whirligo: " << *options.daily << ": " << board->statusText() << "\n";
+            return 1;
+        }
+        daily = std::move(start->daily);
+        token = start->token;
+        dailyFolder = std::make_unique<replay::TemporaryDataFolder>(replay::dailySettingsText(*daily), std::nullopt);
+    } else if (options.daily) {
         auto fetched = fetchDaily(*options.daily);
         if (auto* error = std::get_if<ClientError>(&fetched)) {
             std::cerr << "whirligo: " << *options.daily << ": " << error->message << "\n";
@@ -99,7 +103,8 @@ int runHeadless(const Options& options) {
     record.input = input->first;
     if (daily) record.date = daily->date;
     const std::filesystem::path data = dailyFolder ? dailyFolder->path() : dataFolder(options);
-    if (options.record) {
+    if (!daily && options.board) board = openDailyBoard(*options.board, data);
+    if (options.record || daily) {
         // A recorded game starts from a known seed, and the data folder as
         // it is now: the settings and high scores go into the replay.
         if (!options.seed && !daily) record.seed = std::random_device{}() * 0x100000001ull;
@@ -128,6 +133,18 @@ int runHeadless(const Options& options) {
     if (options.record && !platform::writeFileAtomically(*options.record, replay::encodeReplay(record))) {
         std::cerr << "whirligo: cannot write the replay " << options.record->string() << "\n";
         return 1;
+    }
+    if (board) {
+        // --board beside --daily: the replay goes there (where the run token came from, in one deployment).
+        std::unique_ptr<DailyBoard> elsewhere;
+        if (daily && options.board && *options.board != *options.daily)
+            elsewhere = openDailyBoard(*options.board, dataFolder(options));
+        DailyBoard& to = elsewhere ? *elsewhere : *board;
+        if (daily && watch.end()) to.sendDaily(token, *options.name, replay::encodeReplay(record), watch.end()->score);
+        settle(*board, kBoardWaitSeconds);
+        if (elsewhere) settle(*elsewhere, kBoardWaitSeconds);
+        const std::string status = to.statusText();
+        std::cout << "board: " << (status.empty() ? std::string("nothing to send") : status) << "\n";
     }
     return 0;
 }

@@ -7,11 +7,16 @@
 // both builds come back to a game the same way.
 
 #include "app/assets_dir.h"
+#include "app/board_address.h"
+#include "app/board_screen.h"
 #include "app/browser_page.h"
+#include "app/daily_board.h"
+#include "app/replay_load.h"
 #include "app/replayed_display.h"
 #include "app/resume_keeper.h"
 #include "app/resume_screens.h"
 #include "app/session.h"
+#include "app/window_games.h"
 #include "platform/atomic_write.h"
 #include "platform/input_script.h"
 #include "platform/sdl/frame_clock.h"
@@ -39,7 +44,8 @@ namespace app {
 namespace {
 
 core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::System& system, platform::InputSource& input,
-                          platform::Audio& audio, platform::Haptics& haptics, const Options& options) {
+                          platform::Audio& audio, platform::Haptics& haptics, const Options& options,
+                          platform::BoardLink* board) {
     return {.renderer = p.renderer(),
             .input = input,
             .audio = audio,
@@ -47,7 +53,16 @@ core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::System& syste
             .system = system,
             .effects = p.effects(),
             .dataDir = dataFolder(options),
-            .assetsDir = assetsDirectory()};
+            .assetsDir = assetsDirectory(),
+            .board = board};
+}
+
+// The daily board of this window, when an address is set (else none).
+std::unique_ptr<DailyBoard> openBoard(const Options& options) {
+    const std::filesystem::path data = dataFolder(options);
+    const std::string url = boardAddress(options, data);
+    if (url.empty()) return nullptr;
+    return std::make_unique<DailyBoard>(url, openNetwork(url), data);
 }
 
 // The parts of one game from its first frame on, made once its start is
@@ -55,10 +70,10 @@ core::Platform servicesOf(platform::sdl::SdlPlatform& p, platform::System& syste
 struct Play {
     Play(const Options& options, platform::sdl::SdlPlatform& window, platform::InputScript script,
          std::optional<std::uint64_t> seed, ResumePoint start, std::ostream* record,
-         std::optional<platform::DisplaySize> replayedOn)
+         std::optional<platform::DisplaySize> replayedOn, platform::BoardLink* board)
         : display(window.system(), replayedOn, script), keeper(dataFolder(options), std::move(start), record),
           input(window.pointers(), display, std::move(script), &keeper.journal()), audio(window.audio()),
-          haptics(window.haptics()), game(servicesOf(window, display, input, audio, haptics, options),
+          haptics(window.haptics()), game(servicesOf(window, display, input, audio, haptics, options, board),
                                           scenes::sceneTable(), seed) {}
 
     ReplayedDisplay display;
@@ -77,12 +92,15 @@ struct Play {
 class WindowSession {
 public:
     // `offer`: the game the last run left, offered to the player before
-    // anything else; without it the game starts at once.
+    // anything else; without it the game starts at once. `watch`: a replay
+    // to watch (--replay), in front of the game.
     WindowSession(const Options& options, platform::InputScript script, std::optional<std::uint64_t> seed,
                   std::unique_ptr<std::ostringstream> record, std::unique_ptr<platform::sdl::SdlPlatform> window,
-                  std::optional<ResumePoint> offer)
+                  std::optional<ResumePoint> offer, std::optional<replay::Replay> watch)
         : options_(options), script_(std::move(script)), seed_(seed), record_(std::move(record)),
-          platform_(std::move(window)), offer_(std::move(offer)) {
+          platform_(std::move(window)), offer_(std::move(offer)), screenScript_(script_),
+          board_(openBoard(options_)), replayMode_(watch.has_value()) {
+        if (watch) watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*watch));
         if (offer_)
             std::cerr << "whirligo: a game was left at frame " << offer_->frame
                       << ": continue it or start a new one\n";
@@ -106,6 +124,7 @@ public:
             awaitingTap_ = false;
         }
         const double now = platform_->now();
+        if (board_) pollBoard(now);
         if (platform_->paused()) {
             pause();
             return 0.1;
@@ -113,16 +132,23 @@ public:
         if (clock_.paused()) say("resumed");
         clock_.resume(now);
         if (!clock_.due(now)) return clock_.untilNext(now);
-        game.runFrame();
-        sayInputTaken();
-        say("frame " + std::to_string(game.frame()));
-        play_->keeper.afterFrame(game);
-        end_.afterFrame(game);
-        noteMenuShown();
-        if (options_.screenshot && game.frame() == options_.screenshot->first) saveScreenshot();
-        platform_->present();
-        if (game.ended()) return std::nullopt;
-        if (options_.frames && game.frame() >= *options_.frames) return std::nullopt;
+        bool goOn = true;
+        if (watching_) {
+            goOn = watchFrame();
+        } else if (boardShown_) {
+            goOn = boardFrame();
+        } else if (daily_) {
+            goOn = dailyFrame();
+        } else {
+            game.runFrame();
+            sayInputTaken();
+            say("frame " + std::to_string(game.frame()));
+            play_->keeper.afterFrame(game);
+            end_.afterFrame(game);
+            noteMenuShown();
+            goOn = shown() && !game.ended();
+        }
+        if (!goOn) return std::nullopt;
         return clock_.untilNext(platform_->now());
     }
 
@@ -149,7 +175,7 @@ public:
             std::cerr << "whirligo: no screenshot: frame " << options_.screenshot->first << " was not shown\n";
             status = 1;
         }
-        if (options_.dump && !writeDump(game, *options_.dump)) status = 1;
+        if (options_.dump && !writeDump(frontGame(), *options_.dump)) status = 1;
         return status;
     }
 
@@ -208,7 +234,7 @@ private:
                           .scene = options_.scene,
                           .settings = settingsText(data)};
         play_ = std::make_unique<Play>(options_, *platform_, std::move(script), seed_, std::move(start), record_.get(),
-                                       played);
+                                       played, board_.get());
         if (played) play_->keeper.cameBack(replayUntil_);
         assembly::startGame(play_->game, gameStart(options_));
     }
@@ -230,6 +256,118 @@ private:
         std::cout.flush();
     }
 
+    // The game the window shows (the dump's).
+    core::Game& frontGame() {
+        if (watching_) return watching_->game();
+        if (daily_) return daily_->game();
+        return play_->game;
+    }
+
+    // What the board's screens see in the next window frame: the live input,
+    // and the script's lines for that frame.
+    std::vector<platform::ScriptEvent> screenEvents() {
+        std::vector<platform::ScriptEvent> events = platform_->pointers().takeFrame();
+        const auto [first, last] = screenScript_.equal_range(shown_ + 1);
+        for (auto it = first; it != last; ++it) events.push_back(it->second);
+        return events;
+    }
+
+    // A frame has been drawn, of whichever game or screen: the screenshot
+    // asked for, then shown. False once --frames of them have been shown.
+    bool shown() {
+        ++shown_;
+        if (options_.screenshot && shown_ == options_.screenshot->first) saveScreenshot();
+        platform_->present();
+        return !(options_.frames && shown_ >= *options_.frames);
+    }
+
+    // The board's answers: a daily game to start, the top ten to show, a
+    // replay to watch.
+    void pollBoard(double now) {
+        board_->poll(now);
+        if (auto start = board_->takeDailyStart()) {
+            try {
+                if (!daily_ && !watching_) daily_ = std::make_unique<DailyPlay>(*platform_, assetsDirectory(), *start);
+            } catch (const std::exception& e) { // no temporary data folder for it
+                std::cerr << "whirligo: the daily game cannot start: " << e.what() << "\n";
+            }
+        }
+        if (board_->takeBoardWanted()) {
+            boardShown_ = true;
+            board_->fetchTopTen();
+        }
+        if (auto bytes = board_->takeReplay()) {
+            // The board's replay is outside input: one that does not read is named, never played.
+            auto decoded = replay::decodeReplay(*bytes);
+            try {
+                if (auto* r = std::get_if<replay::Replay>(&decoded)) {
+                    controls_ = {};
+                    still_ = kept_ = false;
+                    watching_ = std::make_unique<ReplayWatch>(*platform_, assetsDirectory(), std::move(*r));
+                } else {
+                    std::cerr << "whirligo: the board's replay: " << std::get<replay::ReplayError>(decoded).message << "\n";
+                }
+            } catch (const std::exception& e) {
+                std::cerr << "whirligo: the board's replay: " << e.what() << "\n";
+            }
+        }
+    }
+
+    bool dailyFrame() {
+        daily_->runFrame();
+        const bool goOn = shown();
+        if (!daily_->over()) return goOn;
+        if (const auto& end = daily_->end()) {
+            std::string name = daily_->name();
+            if (name.empty()) name = "ANON";
+            board_->sendDaily(daily_->token(), name, daily_->replayFile(), end->score);
+            play_->game.highScores().add(name, end->score); // the local table shows it at once
+        } else {
+            board_->dailyLeft();
+        }
+        daily_.reset();
+        return goOn;
+    }
+
+    bool boardFrame() {
+        const platform::DisplaySize display = platform_->system().displaySize();
+        for (const platform::Vec2 at : tapsOf(screenEvents())) {
+            const BoardScreen::Choice choice = screen_.tap(at, display, board_->topTen());
+            if (choice.back) boardShown_ = false;
+            if (!choice.watch.empty()) board_->fetchReplay(choice.watch);
+        }
+        screen_.draw(platform_->renderer(), display, board_->topTen(), board_->replayStatus());
+        return shown();
+    }
+
+    // A frame of the replay being watched (or several, faster); false when
+    // the program is to end (a replay from the command line with --dump).
+    bool watchFrame() {
+        core::Game& game = watching_->game();
+        const platform::Vec2 overlay{game.overlayWidth(), game.overlayHeight()};
+        for (const platform::Vec2 at : tapsOf(screenEvents()))
+            if (controls_.tap(at, platform_->system().displaySize(), overlay) == ReplayControls::Choice::Menu) {
+                watching_.reset();
+                return true;
+            }
+        // Paused or at its end, the replay's last picture stays, under the controls.
+        const bool still = controls_.paused() || watching_->finished();
+        if (still && still_) {
+            if (kept_) platform_->showKeptPicture();
+        } else {
+            // The first still frame still runs one frame of the game: its picture is the one kept.
+            const int frames = controls_.paused() ? 1 : controls_.speed();
+            for (int i = 0; i < frames && !watching_->finished(); ++i) watching_->runFrame();
+            still_ = controls_.paused() || watching_->finished();
+            kept_ = still_ && platform_->keepPicture();
+        }
+        const bool ended = watching_->finished();
+        controls_.draw(platform_->renderer(), {game.overlayWidth(), game.overlayHeight()}, ended, watching_->score());
+        // A replay from the command line with --dump ends the program at its end.
+        return shown() && !(ended && replayMode_ && options_.dump);
+    }
+
+
     void saveScreenshot() {
         const auto& file = options_.screenshot->second;
         screenshotTaken_ = platform_->saveScreenshot(file);
@@ -247,6 +385,7 @@ private:
             platform_->pointers().takeFrame();
             play.display.beforeFrame(play.game.frame() + 1);
             play.game.runFrame();
+            ++shown_; // shown in the run that was killed: --frames counts them
         }
         showReplayProgress(*platform_, play.game.frame(), replayUntil_);
         if (play.game.frame() >= replayUntil_ || play.game.ended()) {
@@ -298,6 +437,17 @@ private:
     bool screenshotTaken_ = false;
     std::optional<bool> menuShown_; // as last told to the page
     PageHiddenWatch hiddenWatch_{[this] { pause(); }};
+    platform::InputScript screenScript_; // --input, for the board's screens (by window frame)
+    std::unique_ptr<DailyBoard> board_;  // null without a board address
+    std::unique_ptr<DailyPlay> daily_;      // the day's game while it is played
+    std::unique_ptr<ReplayWatch> watching_; // a replay while it is watched
+    bool boardShown_ = false;
+    BoardScreen screen_;
+    ReplayControls controls_;
+    const bool replayMode_; // --replay FILE: the window opened to watch it
+    long shown_ = 0;        // frames shown, of any game or screen
+    bool still_ = false;    // the replay stands still (paused or ended) since a frame
+    bool kept_ = false;     // and its picture is kept
 };
 
 // The session, or the exit status when it cannot start (the message is on
@@ -305,6 +455,11 @@ private:
 std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& options) {
     auto script = readInputScript(options);
     if (!script) return 2;
+    std::optional<replay::Replay> watch;
+    if (options.replay) {
+        watch = loadReplayFile(*options.replay);
+        if (!watch) return 2;
+    }
 
     // A recorded game must replay with the same random numbers, and so must
     // a game come back after a kill: without a seed of its own it gets one
@@ -318,11 +473,15 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
     // is told, and --set values are not kept in a resume point. The point
     // stays for the next plain start.
     Options run = options;
-    const bool plainStart = options.sets.empty() && !options.scene && !options.input;
+    const bool plainStart = options.sets.empty() && !options.scene && !options.input && !options.replay;
     std::optional<ResumePoint> resume = plainStart ? readResume(dataFolder(options)) : std::nullopt;
     if (resume) {
         run.displayWidth = resume->displayWidth;
         run.displayHeight = resume->displayHeight;
+    }
+    if (watch) { // the window opens at the size the replay was played at
+        run.displayWidth = watch->display.front().width;
+        run.displayHeight = watch->display.front().height;
     }
 
     // The record is the replay file, written when the window closes; a
@@ -347,7 +506,7 @@ std::variant<std::unique_ptr<WindowSession>, int> openSession(const Options& opt
         return 1;
     }
     return std::make_unique<WindowSession>(run, std::move(*script), seed, std::move(record), std::move(window),
-                                           std::move(resume));
+                                           std::move(resume), std::move(watch));
 }
 
 #ifdef __EMSCRIPTEN__

@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "core/world.h"
 #include "platform/audio.h"
+#include "platform/board_link.h"
 #include "platform/effects.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
@@ -35,6 +36,9 @@ struct Platform {
     platform::Effects& effects;
     std::filesystem::path dataDir;   // settings and high scores
     std::filesystem::path assetsDir; // GameManual.txt and the art
+    // The daily board, when the program has one for this game (null: none,
+    // and nothing of it shows or changes).
+    platform::BoardLink* board = nullptr;
 };
 
 class Game {

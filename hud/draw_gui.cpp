@@ -83,6 +83,8 @@ void DrawGUI_O::onOverlayFrontDraw() {
     if (n > kMaxIcons) canvas.text(moreAt(), "+" + std::to_string(n - kMaxIcons));
     canvas.text(kRoundAt, "Round:" + std::to_string(static_cast<long>(g.cycles)));
     canvas.text(kScoreAt, "Score:" + scoreText(g.game_score));
+    if (const platform::BoardLink* board = game().platform().board)
+        if (const std::string label = board->gameLabel(); !label.empty()) canvas.text(kBoardLabelAt, label, kBoardLabelScale, kBoardLabelScale);
 }
 
 } // namespace hud

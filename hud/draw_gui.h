@@ -27,6 +27,9 @@ public:
     // The deflector arena's line holds the score alone, after the home button
     // and clear of the sliders' drop button.
     static constexpr core::Vec2 kDeflectorScoreAt{100, 0};
+    // The daily game's or a replay's note, under the top row, right of the dial.
+    static constexpr core::Vec2 kBoardLabelAt{80, 34};
+    static constexpr double kBoardLabelScale = 0.8;
     // The palette bar is placed this far below the view's top-left corner.
     static constexpr double kBarBelowView = 500;
 

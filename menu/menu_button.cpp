@@ -3,6 +3,7 @@
 #include "controls/camera_gestures.h"
 #include "core/game.h"
 #include "menu/colour_fields.h"
+#include "menu/daily_boxes.h"
 #include "menu/game_buttons.h"
 #include "menu/menu_view.h"
 #include "menu/open_manual.h"
@@ -69,6 +70,7 @@ void MenuButton_PO::onCreate() {
     }
     // Last, so that every other part keeps its place in the order.
     world.create<AIM>(kAimBox.x, kAimBox.y);
+    createDailyBoxes(world); // only with a board, after everything else
 }
 
 void MenuButton_PO::loadSettings() {

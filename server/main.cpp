@@ -8,6 +8,7 @@
 #include "server/daily_seed.h"
 #include "server/sandbox_check.h"
 #include "server/server_options.h"
+#include "server/site.h"
 #include "server/store.h"
 #include "server/worker.h"
 
@@ -97,6 +98,7 @@ int serve(const ServerOptions& o) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (o.site && !fs::is_directory(*o.site)) throw std::runtime_error("--site: " + o.site->string() + " is not a folder");
     const fs::path data = dataFolder(o);
     const std::string secret = dailySecret(o, data);
     auto store = openStore(o, data);
@@ -136,9 +138,13 @@ int serve(const ServerOptions& o) {
         http.set_read_timeout(10);
         http.set_write_timeout(10);
         installRoutes(http, context);
-        const int port = o.port == 0 ? http.bind_to_any_port(o.host) : (http.bind_to_port(o.host, o.port) ? o.port : -1);
+        const bool siteServed = !o.site || installSite(http, *o.site);
+        if (!siteServed) std::cerr << "whirligo-server: --site: cannot serve " << o.site->string() << "\n";
+        const int port = !siteServed ? -1
+                         : o.port == 0 ? http.bind_to_any_port(o.host)
+                                       : (http.bind_to_port(o.host, o.port) ? o.port : -1);
         if (port < 0) {
-            std::cerr << "whirligo-server: cannot listen on " << o.host << ":" << o.port << "\n";
+            if (siteServed) std::cerr << "whirligo-server: cannot listen on " << o.host << ":" << o.port << "\n";
             status = 1;
         } else {
             std::cout << "whirligo-server: listening on " << o.host << ":" << port << std::endl;

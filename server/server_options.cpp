@@ -15,6 +15,7 @@ const char* const kServerUsage =
     "  --worker-only          check replays only: no HTTP\n"
     "  --workers N            checking threads in this process (default 1; 0 with the HTTP side: none)\n"
     "  --day YYYY-MM-DD       serve that day instead of the clock's (tests)\n"
+    "  --site DIR             serve the browser build's page (build-web/site) from the same address\n"
     "  --no-realtime-check    accept games with more frames than the time since their token (tests)\n"
     "  --check-cpu-seconds N  CPU time of one check (default 30)\n"
     "  --check-memory-mb N    memory of one check (default 1024)\n"
@@ -53,6 +54,8 @@ std::variant<ServerOptions, ServerOptionsError> parseServerOptions(const std::ve
             if (colon == std::string::npos || colon == 0 || !parse(v.substr(colon + 1), o.port, 0, 65535))
                 return bad("HOST:PORT");
             o.host = v.substr(0, colon);
+        } else if (arg == "--site") {
+            o.site = v;
         } else if (arg == "--data-dir") {
             o.dataDir = v;
         } else if (arg == "--db") {

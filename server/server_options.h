@@ -21,6 +21,7 @@ struct ServerOptions {
     int workers = 1;      // checking threads in this process
     int httpThreads = 0;  // 0: enough for many keep-alive clients
     std::optional<std::string> day;
+    std::optional<std::filesystem::path> site; // --site DIR: the page served beside the board
     std::optional<std::filesystem::path> secretFile;
     bool realTimeCheck = true;
     CheckLimits limits;

@@ -114,6 +114,7 @@ struct SdlPlatform::Impl {
     SdlSystem system;
     PointerMapper pointers;
     WindowState state;
+    SDL_Texture* kept = nullptr; // keepPicture's; the renderer frees it with itself
 };
 
 SdlPlatform::SdlPlatform(const WindowConfig& config) : impl_(std::make_unique<Impl>(config)) {}
@@ -173,6 +174,30 @@ bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) {
     ok = ok && IMG_SavePNG(surface, file.string().c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;
+}
+
+bool SdlPlatform::keepPicture() {
+    SDL_Renderer* r = impl_->window.renderer;
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return false;
+    SDL_Texture* texture = nullptr;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0)
+        texture = SDL_CreateTextureFromSurface(r, surface);
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) return false;
+    if (impl_->kept != nullptr) SDL_DestroyTexture(impl_->kept);
+    impl_->kept = texture;
+    return true;
+}
+
+void SdlPlatform::showKeptPicture() {
+    if (impl_->kept == nullptr) return;
+    SDL_Renderer* r = impl_->window.renderer;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderCopy(r, impl_->kept, nullptr, nullptr);
 }
 
 } // namespace platform::sdl

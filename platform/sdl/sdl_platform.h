@@ -55,6 +55,11 @@ public:
     void present();
     // Saves the frame just drawn (before present) as a PNG; false on failure.
     bool saveScreenshot(const std::filesystem::path& file);
+    // Keeps the frame just drawn (before present), and draws it again in a
+    // later frame: a still picture, for a paused or ended replay to draw
+    // its controls over. False when it cannot be kept.
+    bool keepPicture();
+    void showKeptPicture();
 
 private:
     struct Impl;

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"--headless --frames 3 --input /nonexistent/input.txt", "cannot read input script"},
                       BadRun{"--headless --frames 3 --input /tmp", "cannot read input script /tmp: it is a folder"},
                       BadRun{"--headless --frames 3 --input /dev/zero", "/dev/zero: it is a device, not a file"},
-                      BadRun{"--replay /nonexistent.wrp", "cannot read replay /nonexistent.wrp"},
+                      BadRun{"--headless --replay /nonexistent.wrp", "cannot read replay /nonexistent.wrp"},
                       BadRun{"--replay /dev/null --seed 3", "--replay takes no --seed"},
                       BadRun{"--headless --frames 3 --daily http://127.0.0.1:1 --seed 2", "--daily takes no --seed"},
                       BadRun{"--submit /tmp/r.wrp --name AB", "--submit needs --board URL and --name NAME"},
@@ -162,7 +162,7 @@ TEST(HeadlessProgram, ARecordedGameReplaysToTheSameDump) {
     ASSERT_EQ(run.status, 0) << run.output;
     std::filesystem::remove_all(data); // the replay needs nothing but its file
     const auto again = dir.path() / "again.json";
-    const ProgramRun replayed = runProgram("--replay " + file.string() + " --dump " + again.string());
+    const ProgramRun replayed = runProgram("--headless --replay " + file.string() + " --dump " + again.string());
     ASSERT_EQ(replayed.status, 0) << replayed.output;
     EXPECT_EQ(readText(again), readText(live));
     EXPECT_EQ(readJson(again)["frame"], 400);
@@ -183,7 +183,7 @@ TEST(HeadlessProgram, AReplayTakesTheDisplaySizeFromEachFrameItChanged) {
         const auto file = dir.path() / (name + ".wrp");
         std::ofstream(file, std::ios::binary) << replay::encodeReplay(which);
         const auto dump = dir.path() / (name + ".json");
-        const ProgramRun run = runProgram("--replay " + file.string() + " --dump " + dump.string());
+        const ProgramRun run = runProgram("--headless --replay " + file.string() + " --dump " + dump.string());
         EXPECT_EQ(run.status, 0) << run.output;
         return readText(dump);
     };
@@ -198,7 +198,7 @@ TEST(HeadlessProgram, AMalformedReplayIsRefusedByName) {
     test::TempDir dir;
     const auto file = dir.path() / "bad.wrp";
     std::ofstream(file) << "whirligo-replay 1 json\n{\"rules\":1}";
-    const ProgramRun run = runProgram("--replay " + file.string());
+    const ProgramRun run = runProgram("--headless --replay " + file.string());
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("bad.wrp: replay: missing field \"seed\""), std::string::npos) << run.output;
 }

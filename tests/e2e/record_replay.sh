@@ -64,7 +64,7 @@ cmp -s "$scratch/window.json" "$scratch/replay.json" || {
 
 # The replay file alone, its data folder gone.
 rm -rf "$scratch/window data's"
-"$program" --replay "$scratch/record.wrp" --dump "$scratch/own-replay.json" || fail "the replay file did not play"
+"$program" --headless --replay "$scratch/record.wrp" --dump "$scratch/own-replay.json" || fail "the replay file did not play"
 cmp -s "$scratch/window.json" "$scratch/own-replay.json" || {
     diff <(tr ',' '\n' <"$scratch/window.json") <(tr ',' '\n' <"$scratch/own-replay.json") | head -20
     fail "the replay file gives another state than the game played"

@@ -10,7 +10,7 @@ start_server server "${store_args[@]}" --no-realtime-check
 
 printf '400 press 0 500 200\n404 move 0 600 260\n408 release 0 700 300\n' >"$scratch/input.txt"
 score="$(play_daily "$scratch/game.wrp" "$scratch/input.txt")"
-"$game" --replay "$scratch/game.wrp" --dump "$scratch/replayed.json" >/dev/null
+"$game" --headless --replay "$scratch/game.wrp" --dump "$scratch/replayed.json" >/dev/null
 cmp -s "$scratch/replayed.json" "$scratch/game.wrp.json" || fail "the replay does not end in the live game's state"
 submit "$scratch/game.wrp" "ACE 1"
 [ "$submit_status" = 0 ] || fail "submission not verified: $line"
@@ -32,7 +32,7 @@ submit "$scratch/forged.wrp" "FORGER"
 # Input altered (a barrier the game never saw): the score its input gives.
 "$tool" "$scratch/game.wrp" "$scratch/altered.wrp" --append-input "900 press 0 300 300" \
     --append-input "903 move 0 400 350" --append-input "906 release 0 500 400"
-rescored="$("$game" --replay "$scratch/altered.wrp" | sed -n 's/.*, score \(.*\)$/\1/p')"
+rescored="$("$game" --headless --replay "$scratch/altered.wrp" | sed -n 's/.*, score \(.*\)$/\1/p')"
 submit "$scratch/altered.wrp" "ALTERED"
 case "$line" in
 *"verified, score $rescored") ;;

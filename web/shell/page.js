@@ -335,11 +335,26 @@ async function loadGame() {
   document.body.appendChild(script);
 }
 
+// ---- The daily board ----
+// Served by whirligo-server --site, the page's own origin is its board: only
+// that server answers whirligo-board.json. Anywhere else the answer is a 404
+// and the game has no board (unless its settings name one).
+function findBoard() {
+  Module.addRunDependency('board');
+  fetch('whirligo-board.json', { cache: 'no-store' })
+    .then((answer) => (answer.ok ? answer.json() : null))
+    .then((marker) => {
+      if (marker && marker.board === 'same-origin') Module.arguments.push('--board', location.origin);
+    })
+    .catch(() => {})
+    .finally(() => Module.removeRunDependency('board'));
+}
+
 // ---- The game ----
 var Module = {
   canvas: document.getElementById('canvas'),
   arguments: [],
-  preRun: [mountStorage],
+  preRun: [mountStorage, findBoard],
   postRun: [() => {
     page.started = true;
     showStatus('');
