@@ -4,9 +4,12 @@
 // libbox2d alone (whirligo_bench_stock, stepped frame by frame between the
 // game's frames).
 //
-//   whirligo_bench [--json] [--frames N]
+//   whirligo_bench [--json] [--frames N] [--gravity-threads T] [--spread-always]
 //
-// N (default 3000) is the frames of each frame-time distribution. With
+// N (default 3000) is the frames of each frame-time distribution. T is the
+// most threads of the gravity pool in the default game (default: the cores
+// this process may run on, at most 8); with --spread-always its batches go
+// to the pool whether or not the pool's policy finds that it pays. With
 // --json the figures are printed as one JSON object (milliseconds unless the
 // key names another unit), else as Markdown tables. Builds each state the
 // way a player reaches it (bench/heavy_state.h), and exits with 1 when one is
@@ -104,11 +107,13 @@ json distribution(const Series& s) {
     return {{"p50", s.medianMs()}, {"p99", s.quantileMs(0.99)}, {"max", s.maxMs()}, {"frames", s.samples.size()}};
 }
 
-std::unique_ptr<bench::BenchGame> buildHeavy(const ScratchDir& scratch, const char* name, unsigned threads) {
+std::unique_ptr<bench::BenchGame> buildHeavy(const ScratchDir& scratch, const char* name, unsigned threads,
+                                             bool spreadAlways = false) {
     auto b = std::make_unique<bench::BenchGame>(scratch.fresh(name));
     if (!bench::buildHeavyState(b->game, bench::HeavyStateSize{})) return nullptr;
     sim::GravityOptions options = sim::gravityOptions(b->game.world());
     options.threads = threads;
+    if (spreadAlways) options.spread = sim::Spread::Always;
     sim::setGravityOptions(b->game.world(), options);
     b->game.world().setProfiling(true);
     return b;
@@ -230,19 +235,25 @@ struct Goal {
 int main(int argc, char** argv) {
     bool asJson = false;
     int frames = 3000;
+    unsigned threads = sim::defaultGravityThreads();
+    bool spreadAlways = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0) {
             asJson = true;
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::max(10, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--gravity-threads") == 0 && i + 1 < argc) {
+            threads = static_cast<unsigned>(std::clamp(std::atoi(argv[++i]), 1, 64));
+        } else if (std::strcmp(argv[i], "--spread-always") == 0) {
+            spreadAlways = true;
         } else {
-            std::fprintf(stderr, "usage: whirligo_bench [--json] [--frames N]\n");
+            std::fprintf(stderr,
+                         "usage: whirligo_bench [--json] [--frames N] [--gravity-threads T] [--spread-always]\n");
             return 2;
         }
     }
     const int besideFrames = std::max(10, frames / 10);
     constexpr int kBlock = 150;
-    const unsigned threads = sim::defaultGravityThreads();
     ScratchDir scratch;
     bool statesOk = true;
     const auto progress = [](const char* what) { std::fprintf(stderr, "whirligo_bench: %s\n", what); };
@@ -250,7 +261,7 @@ int main(int argc, char** argv) {
 
     // ---- the heavy state, twice: the default threads and one ----
     progress("building the heavy state twice");
-    auto many = buildHeavy(scratch, "default", threads);
+    auto many = buildHeavy(scratch, "default", threads, spreadAlways);
     auto one = buildHeavy(scratch, "one", 1);
     if (!many || !one) return 1;
     const bench::StateCounts built = bench::countState(many->game);
@@ -319,6 +330,7 @@ int main(int argc, char** argv) {
     json out;
     out["machine"] = {{"cores_allowed", allowedCores()},
                       {"gravity_threads", threads},
+                      {"spread_always", spreadAlways},
                       {"kernel", sim::kernelName(path)},
                       {"load_before", loadBefore},
                       {"load_after", loadAverage()}};

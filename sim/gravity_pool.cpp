@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 namespace sim {
 namespace {
 
@@ -18,8 +22,17 @@ constexpr unsigned kSpinTurns = 1024;
 } // namespace
 
 unsigned defaultGravityThreads() {
-    constexpr unsigned kMostThreads = 8;
-    const unsigned cores = std::thread::hardware_concurrency();
+    // A phone's big cores. Each thread beyond the caller costs a wake-up
+    // and a sleep every frame, and the late update is bound by the caller's
+    // own steps once the sums come a few times faster than it needs them.
+    constexpr unsigned kMostThreads = 4;
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The cores this process may run on (taskset), not all the machine's.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
     return std::clamp(cores, 1u, kMostThreads);
 }
 

@@ -103,7 +103,7 @@ private:
 };
 
 // The most threads the gravity sums may use: the cores this process may run
-// on, at most 8 (a phone has 4 to 8). Whether they are used at all is decided
+// on (its affinity), at most 4. Whether they are used at all is decided
 // frame by frame (see SpreadPolicy).
 unsigned defaultGravityThreads();
 
