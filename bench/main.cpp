@@ -187,7 +187,10 @@ struct Burst {
     double burstFrameMs = 0;
     Frames after; // the 30 frames after the burst frame
     bench::StateCounts counts;
-    double bareMeanMs = 0, stockMeanMs = 0; // the same bodies alone, over those frames
+    // The same bodies alone, from the end of the burst frame: the first step
+    // (Box2D meeting the fresh contacts, as the game's first frame after
+    // does) and the mean over those frames.
+    double bareFirstMs = 0, bareMeanMs = 0, stockFirstMs = 0, stockMeanMs = 0;
 };
 
 std::optional<Burst> measureBurst(const ScratchDir& scratch, std::size_t stars, bool withBare, bool& statesOk) {
@@ -219,8 +222,12 @@ std::optional<Burst> measureBurst(const ScratchDir& scratch, std::size_t stars, 
             bareSteps.samples.push_back(bare.step());
             stock.step();
         }
+        burst.bareFirstMs = 1000 * bareSteps.samples.front();
         burst.bareMeanMs = bareSteps.meanMs();
-        if (stock.finish()) burst.stockMeanMs = stock.steps().meanMs();
+        if (stock.finish() && !stock.steps().samples.empty()) {
+            burst.stockFirstMs = 1000 * stock.steps().samples.front();
+            burst.stockMeanMs = stock.steps().meanMs();
+        }
     }
     return burst;
 }
@@ -311,7 +318,7 @@ int main(int argc, char** argv) {
     std::vector<Burst> bursts;
     for (const std::size_t stars : {std::size_t{1}, std::size_t{5}, std::size_t{25}}) {
         progress(stars == 1 ? "1 star bursting" : stars == 5 ? "5 stars bursting" : "25 stars bursting");
-        std::optional<Burst> burst = measureBurst(scratch, stars, stars == 25, statesOk);
+        std::optional<Burst> burst = measureBurst(scratch, stars, stars > 1, statesOk);
         if (!burst) return 1;
         bursts.push_back(std::move(*burst));
     }
@@ -361,8 +368,14 @@ int main(int argc, char** argv) {
         out["burst"][key + "_next30_mean"] = b.after.frame.meanMs();
         out["burst"][key + "_next30_max"] = b.after.frame.maxMs();
     }
-    out["burst"]["25_bare_mean"] = b25.bareMeanMs;
-    out["burst"]["25_stock_bare_mean"] = b25.stockMeanMs;
+    for (const Burst& b : bursts) {
+        if (b.stars == 1) continue;
+        const std::string key = std::to_string(b.stars);
+        out["burst"][key + "_bare_first"] = b.bareFirstMs;
+        out["burst"][key + "_bare_next30_mean"] = b.bareMeanMs;
+        out["burst"][key + "_stock_bare_first"] = b.stockFirstMs;
+        out["burst"][key + "_stock_bare_next30_mean"] = b.stockMeanMs;
+    }
     out["counts"] = {{"heavy", countsJson(built)},
                      {"heavy_at_end", countsJson(atEnd)},
                      {"gravity_sources", sources},
@@ -426,9 +439,14 @@ int main(int argc, char** argv) {
                     bursts[1].after.frame.maxMs(), bursts[2].after.frame.maxMs());
         std::printf("| touching pairs in the first frame after it | %zu | %zu | %zu |\n",
                     bursts[0].counts.touchingPairs, bursts[1].counts.touchingPairs, bursts[2].counts.touchingPairs);
-        std::printf("| bare step of the same bodies over those 30 frames, mean: the game's Box2D / packaged | | | "
-                    "%.3f / %.3f |\n\n",
-                    b25.bareMeanMs, b25.stockMeanMs);
+        std::printf("| the same bodies alone, the game's Box2D: first step | | %.3f | %.3f |\n", bursts[1].bareFirstMs,
+                    bursts[2].bareFirstMs);
+        std::printf("| the same bodies alone, the game's Box2D: 30 steps, mean | | %.3f | %.3f |\n",
+                    bursts[1].bareMeanMs, bursts[2].bareMeanMs);
+        std::printf("| the same bodies alone, packaged Box2D: first step | | %.3f | %.3f |\n", bursts[1].stockFirstMs,
+                    bursts[2].stockFirstMs);
+        std::printf("| the same bodies alone, packaged Box2D: 30 steps, mean | | %.3f | %.3f |\n\n",
+                    bursts[1].stockMeanMs, bursts[2].stockMeanMs);
         std::printf("| goal | measured | limit | held |\n|---|---|---|---|\n");
         for (const Goal& g : goals)
             std::printf("| %s | %.3f | %.2f | %s |\n", g.what, g.value, g.limit, g.value <= g.limit ? "yes" : "NO");
