@@ -15,8 +15,9 @@
 // way a player reaches it (bench/heavy_state.h), and exits with 1 when one is
 // not the state it names.
 //
-// Runs, on two copies of the heavy state (the gravity pool's default threads,
-// and one thread), taken in turn so that both share the machine's load:
+// Runs, each on two copies of the heavy state built afresh for it (the
+// gravity pool's default threads, and one thread), taken in turn so that both
+// share the machine's load:
 //  1. beside the bare worlds: each frame of both games is followed by one of
 //     the game's Box2D and one of the packaged Box2D alone, same bodies;
 //  2. unpaced: N frames of each, one after the other;
@@ -266,53 +267,65 @@ int main(int argc, char** argv) {
     const auto progress = [](const char* what) { std::fprintf(stderr, "whirligo_bench: %s\n", what); };
     const std::string loadBefore = loadAverage();
 
-    // ---- the heavy state, twice: the default threads and one ----
-    progress("building the heavy state twice");
-    auto many = buildHeavy(scratch, "default", threads, spreadAlways);
-    auto one = buildHeavy(scratch, "one", 1);
-    if (!many || !one) return 1;
-    const bench::StateCounts built = bench::countState(many->game);
-    statesOk = checkState(built, bench::heavyStateExpectation(bench::HeavyStateSize{})) && statesOk;
-    const std::size_t sources = sourceCount(many->game);
-    const std::size_t orbiting = many->game.world().count<sim::HasGravity_PO>();
+    // ---- the heavy state, twice: the default threads and one; built
+    // afresh for each of the three runs, so that each starts from the named
+    // state (over 3000 frames, asteroids leave and collide) ----
+    struct Pair {
+        std::unique_ptr<bench::BenchGame> many, one;
+    };
+    const auto buildPair = [&](const char* what) {
+        progress(what);
+        Pair pair{buildHeavy(scratch, "default", threads, spreadAlways), buildHeavy(scratch, "one", 1)};
+        if (pair.many && pair.one)
+            statesOk = checkState(bench::countState(pair.many->game), bench::heavyStateExpectation({})) && statesOk;
+        return pair;
+    };
 
     // 1. Beside the bare worlds.
-    progress("frames beside the bare worlds");
-    const bench::BodySet bodies = bench::bodySetOf(many->game.world(), sandboxPhysics());
+    Pair beside = buildPair("frames beside the bare worlds");
+    if (!beside.many || !beside.one) return 1;
+    const bench::StateCounts built = bench::countState(beside.many->game);
+    const std::size_t sources = sourceCount(beside.many->game);
+    const std::size_t orbiting = beside.many->game.world().count<sim::HasGravity_PO>();
+    const bench::BodySet bodies = bench::bodySetOf(beside.many->game.world(), sandboxPhysics());
     bench::BareWorld bare(bodies);
     bench::StockStepper stock(bodies, scratch.path);
     Frames besideMany, besideOne;
     Series bareStep{"bare step, the game's Box2D"};
     for (int i = 0; i < besideFrames; ++i) {
-        besideMany.run(many->game);
-        besideOne.run(one->game);
+        besideMany.run(beside.many->game);
+        besideOne.run(beside.one->game);
         bare.applyStarPull();
         bareStep.samples.push_back(bare.step());
         stock.step();
     }
+    beside = {};
     const bool stockOk = stock.finish() && !stock.steps().samples.empty();
     if (!stockOk) std::fprintf(stderr, "whirligo_bench: packaged Box2D not measured: %s\n", stock.error().c_str());
     const double stockMs = stockOk ? stock.steps().medianMs() : 0;
 
     // 2. Unpaced.
-    progress("unpaced frames");
+    Pair unpaced = buildPair("unpaced frames");
+    if (!unpaced.many || !unpaced.one) return 1;
     Frames unpacedMany, unpacedOne;
     for (int i = 0; i < frames; ++i) {
-        unpacedMany.run(many->game);
-        unpacedOne.run(one->game);
+        unpacedMany.run(unpaced.many->game);
+        unpacedOne.run(unpaced.one->game);
     }
+    const bench::StateCounts atEnd = bench::countState(unpaced.many->game);
+    unpaced = {};
 
     // 3. Paced.
-    progress("paced frames");
+    Pair paced = buildPair("paced frames");
+    if (!paced.many || !paced.one) return 1;
     Paced pacedMany, pacedOne;
     for (int done = 0; done < frames; done += kBlock) {
         const int n = std::min(kBlock, frames - done);
-        pacedBlock(many->game, pacedMany, n);
-        pacedBlock(one->game, pacedOne, n);
+        pacedBlock(paced.many->game, pacedMany, n);
+        pacedBlock(paced.one->game, pacedOne, n);
     }
-    const bench::StateCounts atEnd = bench::countState(many->game);
-    many.reset();
-    one.reset();
+    const bench::StateCounts pacedAtEnd = bench::countState(paced.many->game);
+    paced = {};
 
     // 4. Bursts.
     std::vector<Burst> bursts;
@@ -377,7 +390,8 @@ int main(int argc, char** argv) {
         out["burst"][key + "_stock_bare_next30_mean"] = b.stockMeanMs;
     }
     out["counts"] = {{"heavy", countsJson(built)},
-                     {"heavy_at_end", countsJson(atEnd)},
+                     {"heavy_after_unpaced", countsJson(atEnd)},
+                     {"heavy_after_paced", countsJson(pacedAtEnd)},
                      {"gravity_sources", sources},
                      {"orbiting_bodies", orbiting},
                      {"gravity_terms", terms},
@@ -407,8 +421,10 @@ int main(int argc, char** argv) {
         std::printf("cores allowed: %u; gravity threads at most %u; kernel %s; load average %s (before), %s (after)\n\n",
                     allowedCores(), threads, sim::kernelName(path), loadBefore.c_str(), loadAverage().c_str());
         std::printf("heavy orbiting state: %zu stars, %zu asteroids, %zu bodies, %zu physics bodies; %zu sources x "
-                    "%zu orbiting bodies = %zu terms\n\n",
-                    built.stars, built.asteroids, built.bodies, built.physicsBodies, sources, orbiting, terms);
+                    "%zu orbiting bodies = %zu terms; after the %d unpaced frames %zu asteroids, after the paced ones "
+                    "%zu\n\n",
+                    built.stars, built.asteroids, built.bodies, built.physicsBodies, sources, orbiting, terms, frames,
+                    atEnd.asteroids, pacedAtEnd.asteroids);
         std::printf("| heavy state, ms a frame | default threads | one thread |\n|---|---|---|\n");
         const auto row = [](const char* what, double a, double b) {
             std::printf("| %s | %.3f | %.3f |\n", what, a, b);
