@@ -5,11 +5,14 @@
 // game's frames).
 //
 //   whirligo_bench [--json] [--frames N] [--gravity-threads T] [--spread-always]
+//                  [--kernel portable|avx2|avx512]
 //
 // N (default 3000) is the frames of each frame-time distribution. T is the
 // most threads of the gravity pool in the default game (default: the cores
 // this process may run on, at most 8); with --spread-always its batches go
-// to the pool whether or not the pool's policy finds that it pays. With
+// to the pool whether or not the pool's policy finds that it pays. --kernel
+// sums gravity with that kernel in every game (default: the best this
+// machine runs). With
 // --json the figures are printed as one JSON object (milliseconds unless the
 // key names another unit), else as Markdown tables. Builds each state the
 // way a player reaches it (bench/heavy_state.h), and exits with 1 when one is
@@ -109,11 +112,12 @@ json distribution(const Series& s) {
 }
 
 std::unique_ptr<bench::BenchGame> buildHeavy(const ScratchDir& scratch, const char* name, unsigned threads,
-                                             bool spreadAlways = false) {
+                                             sim::KernelPath kernel, bool spreadAlways = false) {
     auto b = std::make_unique<bench::BenchGame>(scratch.fresh(name));
     if (!bench::buildHeavyState(b->game, bench::HeavyStateSize{})) return nullptr;
     sim::GravityOptions options = sim::gravityOptions(b->game.world());
     options.threads = threads;
+    options.path = kernel;
     if (spreadAlways) options.spread = sim::Spread::Always;
     sim::setGravityOptions(b->game.world(), options);
     b->game.world().setProfiling(true);
@@ -194,9 +198,10 @@ struct Burst {
     double bareFirstMs = 0, bareMeanMs = 0, stockFirstMs = 0, stockMeanMs = 0;
 };
 
-std::optional<Burst> measureBurst(const ScratchDir& scratch, std::size_t stars, bool withBare, bool& statesOk) {
+std::optional<Burst> measureBurst(const ScratchDir& scratch, std::size_t stars, sim::KernelPath kernel, bool withBare,
+                                  bool& statesOk) {
     constexpr int kAfter = 30;
-    auto b = buildHeavy(scratch, "burst", sim::defaultGravityThreads());
+    auto b = buildHeavy(scratch, "burst", sim::defaultGravityThreads(), kernel);
     if (!b) return std::nullopt;
     core::Game& game = b->game;
     Burst burst;
@@ -245,6 +250,7 @@ int main(int argc, char** argv) {
     int frames = 3000;
     unsigned threads = sim::defaultGravityThreads();
     bool spreadAlways = false;
+    sim::KernelPath kernel = sim::bestKernelPath();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0) {
             asJson = true;
@@ -254,9 +260,20 @@ int main(int argc, char** argv) {
             threads = static_cast<unsigned>(std::clamp(std::atoi(argv[++i]), 1, 64));
         } else if (std::strcmp(argv[i], "--spread-always") == 0) {
             spreadAlways = true;
+        } else if (std::strcmp(argv[i], "--kernel") == 0 && i + 1 < argc) {
+            const std::string name = argv[++i];
+            const sim::KernelPath path = name == "avx512" ? sim::KernelPath::Avx512
+                                         : name == "avx2" ? sim::KernelPath::Avx2
+                                                          : sim::KernelPath::Portable;
+            if (!sim::kernelAvailable(path) || (name != "portable" && name != "avx2" && name != "avx512")) {
+                std::fprintf(stderr, "whirligo_bench: no kernel %s on this machine\n", name.c_str());
+                return 2;
+            }
+            kernel = path;
         } else {
             std::fprintf(stderr,
-                         "usage: whirligo_bench [--json] [--frames N] [--gravity-threads T] [--spread-always]\n");
+                         "usage: whirligo_bench [--json] [--frames N] [--gravity-threads T] [--spread-always] "
+                         "[--kernel portable|avx2|avx512]\n");
             return 2;
         }
     }
@@ -275,7 +292,7 @@ int main(int argc, char** argv) {
     };
     const auto buildPair = [&](const char* what) {
         progress(what);
-        Pair pair{buildHeavy(scratch, "default", threads, spreadAlways), buildHeavy(scratch, "one", 1)};
+        Pair pair{buildHeavy(scratch, "default", threads, kernel, spreadAlways), buildHeavy(scratch, "one", 1, kernel)};
         if (pair.many && pair.one)
             statesOk = checkState(bench::countState(pair.many->game), bench::heavyStateExpectation({})) && statesOk;
         return pair;
@@ -331,13 +348,13 @@ int main(int argc, char** argv) {
     std::vector<Burst> bursts;
     for (const std::size_t stars : {std::size_t{1}, std::size_t{5}, std::size_t{25}}) {
         progress(stars == 1 ? "1 star bursting" : stars == 5 ? "5 stars bursting" : "25 stars bursting");
-        std::optional<Burst> burst = measureBurst(scratch, stars, stars > 1, statesOk);
+        std::optional<Burst> burst = measureBurst(scratch, stars, kernel, stars > 1, statesOk);
         if (!burst) return 1;
         bursts.push_back(std::move(*burst));
     }
 
     progress("the divider's floor");
-    const sim::KernelPath path = sim::bestKernelPath();
+    const sim::KernelPath path = kernel;
     const bench::DividerRate divider = bench::measureDivider(path);
     const std::size_t terms = orbiting * sources;
     const double floorMs = bench::dividerFloorMs(divider, terms);
