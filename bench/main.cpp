@@ -26,6 +26,7 @@
 //  2. unpaced: N frames of each, one after the other;
 //  3. paced at 30 frames a second: blocks of 150 frames of each in turn, N
 //     frames of each, with the process's CPU seconds over each block;
+//  (2 and 3 in stretches of 600 frames, each from a state built afresh);
 //  4. bursts: fresh heavy states in which 1, 5 and 25 stars burst at once,
 //     and the 30 frames after.
 
@@ -279,6 +280,7 @@ int main(int argc, char** argv) {
     }
     const int besideFrames = std::max(10, frames / 10);
     constexpr int kBlock = 150;
+    constexpr int kStretch = 600;
     ScratchDir scratch;
     bool statesOk = true;
     const auto progress = [](const char* what) { std::fprintf(stderr, "whirligo_bench: %s\n", what); };
@@ -321,28 +323,33 @@ int main(int argc, char** argv) {
     if (!stockOk) std::fprintf(stderr, "whirligo_bench: packaged Box2D not measured: %s\n", stock.error().c_str());
     const double stockMs = stockOk ? stock.steps().medianMs() : 0;
 
-    // 2. Unpaced.
-    Pair unpaced = buildPair("unpaced frames");
-    if (!unpaced.many || !unpaced.one) return 1;
+    // 2. Unpaced, and 3. paced: in stretches of kStretch frames, each from
+    // the heavy state built afresh (the same state every time: over
+    // thousands of frames the asteroids collide and leave, and the state
+    // would be another one).
     Frames unpacedMany, unpacedOne;
-    for (int i = 0; i < frames; ++i) {
-        unpacedMany.run(unpaced.many->game);
-        unpacedOne.run(unpaced.one->game);
-    }
-    const bench::StateCounts atEnd = bench::countState(unpaced.many->game);
-    unpaced = {};
-
-    // 3. Paced.
-    Pair paced = buildPair("paced frames");
-    if (!paced.many || !paced.one) return 1;
     Paced pacedMany, pacedOne;
-    for (int done = 0; done < frames; done += kBlock) {
-        const int n = std::min(kBlock, frames - done);
-        pacedBlock(paced.many->game, pacedMany, n);
-        pacedBlock(paced.one->game, pacedOne, n);
+    bench::StateCounts atEnd, pacedAtEnd;
+    for (int done = 0; done < frames; done += kStretch) {
+        const int n = std::min(kStretch, frames - done);
+        Pair unpaced = buildPair("unpaced frames");
+        if (!unpaced.many || !unpaced.one) return 1;
+        for (int i = 0; i < n; ++i) {
+            unpacedMany.run(unpaced.many->game);
+            unpacedOne.run(unpaced.one->game);
+        }
+        atEnd = bench::countState(unpaced.many->game);
     }
-    const bench::StateCounts pacedAtEnd = bench::countState(paced.many->game);
-    paced = {};
+    for (int done = 0; done < frames; done += kStretch) {
+        const int n = std::min(kStretch, frames - done);
+        Pair paced = buildPair("paced frames");
+        if (!paced.many || !paced.one) return 1;
+        for (int block = 0; block < n; block += kBlock) {
+            pacedBlock(paced.many->game, pacedMany, std::min(kBlock, n - block));
+            pacedBlock(paced.one->game, pacedOne, std::min(kBlock, n - block));
+        }
+        pacedAtEnd = bench::countState(paced.many->game);
+    }
 
     // 4. Bursts.
     std::vector<Burst> bursts;
@@ -407,8 +414,9 @@ int main(int argc, char** argv) {
         out["burst"][key + "_stock_bare_next30_mean"] = b.stockMeanMs;
     }
     out["counts"] = {{"heavy", countsJson(built)},
-                     {"heavy_after_unpaced", countsJson(atEnd)},
-                     {"heavy_after_paced", countsJson(pacedAtEnd)},
+                     {"heavy_after_a_stretch_unpaced", countsJson(atEnd)},
+                     {"heavy_after_a_stretch_paced", countsJson(pacedAtEnd)},
+                     {"frames_a_stretch", kStretch},
                      {"gravity_sources", sources},
                      {"orbiting_bodies", orbiting},
                      {"gravity_terms", terms},
@@ -438,10 +446,9 @@ int main(int argc, char** argv) {
         std::printf("cores allowed: %u; gravity threads at most %u; kernel %s; load average %s (before), %s (after)\n\n",
                     allowedCores(), threads, sim::kernelName(path), loadBefore.c_str(), loadAverage().c_str());
         std::printf("heavy orbiting state: %zu stars, %zu asteroids, %zu bodies, %zu physics bodies; %zu sources x "
-                    "%zu orbiting bodies = %zu terms; after the %d unpaced frames %zu asteroids, after the paced ones "
-                    "%zu\n\n",
-                    built.stars, built.asteroids, built.bodies, built.physicsBodies, sources, orbiting, terms, frames,
-                    atEnd.asteroids, pacedAtEnd.asteroids);
+                    "%zu orbiting bodies = %zu terms; %zu asteroids at the end of a stretch of %d frames\n\n",
+                    built.stars, built.asteroids, built.bodies, built.physicsBodies, sources, orbiting, terms,
+                    pacedAtEnd.asteroids, kStretch);
         std::printf("| heavy state, ms a frame | default threads | one thread |\n|---|---|---|\n");
         const auto row = [](const char* what, double a, double b) {
             std::printf("| %s | %.3f | %.3f |\n", what, a, b);
