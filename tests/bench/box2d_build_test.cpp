@@ -1,8 +1,8 @@
 // The Box2D the game links is the build made from the source package without
 // its profiling timers: a step of many free bodies reads no clock, so every
 // field of its profile stays zero; its broadphase margin is Box2D's own
-// (0.1 m) for a new proxy and for a body with contacts, and the widened one
-// (0.5 m) for a body alone, seen in the fattened boxes. While bodies may not
+// (0.1 m) for a new proxy and for a body touching another, and the widened
+// one (0.5 m) for a body that touches nothing, seen in the fattened boxes. While bodies may not
 // sleep, the bodies that touch nothing are solved together after the islands
 // that have contacts, each moving as it would alone, and islands are solved
 // side by side with the same bits as one after another.
@@ -41,18 +41,19 @@ TEST(Box2dBuild, StepsWithoutTimers) {
 }
 
 // The margin of a body's proxy: as created, then after it has moved beyond
-// its box alone, or with a contact.
-TEST(Box2dBuild, FattensProxiesByTheTightMarginAmidContactsElseTheWideOne) {
+// its box alone, beside a body whose box overlaps its own, or touching one.
+TEST(Box2dBuild, FattensProxiesByTheTightMarginWhileTouchingElseTheWideOne) {
     struct Case {
         const char* what;
-        bool neighbour; // a second body overlapping the first
+        float neighbour; // how far off a second body moves beside it (0: none)
         bool moved;
         float margin;
     };
     const Case cases[] = {
-        {"a new proxy", false, false, 0.1f},
-        {"a body alone, moved", false, true, 0.5f},
-        {"a body with a contact, moved", true, true, 0.1f},
+        {"a new proxy", 0, false, 0.1f},
+        {"a body alone, moved", 0, true, 0.5f},
+        {"a body whose box overlaps another's, moved", 2.15f, true, 0.5f},
+        {"a body touching another, moved", 1.5f, true, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,19 +62,19 @@ TEST(Box2dBuild, FattensProxiesByTheTightMarginAmidContactsElseTheWideOne) {
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
         bd.position.Set(10, 10);
-        bd.linearVelocity.Set(c.neighbour ? 60.0f : 90.0f, 0); // out of its box within the step
+        bd.linearVelocity.Set(90.0f, 0); // out of its box within the step
         b2Body* body = world.CreateBody(&bd);
         b2CircleShape shape;
         shape.m_radius = 1;
         body->CreateFixture(&shape, 1.0f);
-        if (c.neighbour) {
+        if (c.neighbour > 0) {
             b2BodyDef nd = bd;
-            nd.position.Set(11.5f, 10);
+            nd.position.Set(10 + c.neighbour, 10);
             b2Body* other = world.CreateBody(&nd);
             other->CreateFixture(&shape, 1.0f);
         }
         if (c.moved) world.Step(1.0f / 90, 20, 20);
-        ASSERT_EQ(world.GetContactCount() > 0, c.neighbour);
+        ASSERT_EQ(world.GetContactCount() > 0, c.neighbour > 0);
         // The first proxy of a fresh world's tree is its node 0; its box
         // reaches the margin (and no more) beyond the circle on the side it
         // does not move to.
