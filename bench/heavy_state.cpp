@@ -198,11 +198,11 @@ bool buildHeavyState(Game& game, const HeavyStateSize& size) {
     return true;
 }
 
-std::size_t primeBurstWave(Game& game) {
+std::size_t primeBurstWave(Game& game, std::size_t count) {
     World& world = game.world();
     std::size_t primed = 0;
     const core::IdList stars = game.globals().planetList;
-    for (std::size_t i = 0; i < stars.size(); i += 2) {
+    for (std::size_t i = 0; i < stars.size() && primed < count; i += 2) {
         core::Instance* instance = world.get(stars[i]);
         if (instance == nullptr || !isStar(*instance)) continue;
         auto& star = static_cast<sim::Star&>(*instance);

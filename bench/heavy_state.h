@@ -15,6 +15,7 @@
 // half the stars burst at once into a hundred asteroids each, all touching.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,9 @@ std::vector<std::string> mismatches(const StateCounts& counts, const StateExpect
 // one.
 bool buildHeavyState(core::Game& game, const HeavyStateSize& size);
 
-// From the heavy state: every second star reaches the burst density now, so
-// all of them burst in the next frame's late update. Returns how many.
-std::size_t primeBurstWave(core::Game& game);
+// From the heavy state: every second star (up to `stars` of them; by default
+// all of every second) reaches the burst density now, so all of them burst
+// in the next frame's late update. Returns how many.
+std::size_t primeBurstWave(core::Game& game, std::size_t stars = SIZE_MAX);
 
 } // namespace bench

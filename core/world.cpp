@@ -44,7 +44,7 @@ void World::adopt(std::unique_ptr<Instance> instance, double x, double y, PhaseS
     ++live_;
     // (The lists grow together; any of them moving is news to their readers.)
     if (order_.size() == order_.capacity() || synced_.size() == synced_.capacity())
-        beforeListsChange(ListsChange::Move);
+        listsChange(ListsChange::Move);
     order_.push_back(instance.get());
     phases_.push_back(phases);
     kinds_.push_back(instance->kindSlot_);
@@ -97,7 +97,7 @@ void World::sweep() {
     // Every destroyed instance is in the graveyard until here: with none,
     // there is nothing to sweep out of the walks' lists.
     if (graveyard_.empty()) return;
-    beforeListsChange(ListsChange::Compact);
+    listsChange(ListsChange::Compact);
     unlistUnarmed(); // before the destroyed are freed
     // The lists stand as they are up to the first of the destroyed: found by
     // its creation order, which the lists keep, rather than by a look at
@@ -128,7 +128,7 @@ void World::sweep() {
 
 template <class Handler>
 void World::visit(Phase phase, Handler&& handler) {
-    phase_ = phase;
+    beginPhase(phase);
     const PhaseSet bit = phaseBit(phase);
     // Instances created during the phase are appended and visited in it too.
     for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -169,9 +169,7 @@ void World::runFrame() {
 // run of its instances (alive or not) in one call. Instances created during
 // the phase are appended, after every run begun so far.
 void World::runLateUpdate() {
-    phase_ = Phase::LateUpdate;
-    for (const auto& scratch : scratch_)
-        if (scratch) scratch->beforeLateUpdate(*this);
+    beginPhase(Phase::LateUpdate);
     const PhaseSet bit = phaseBit(Phase::LateUpdate);
     for (std::size_t i = 0; i < order_.size();) {
         askAheadForStep(i);
@@ -187,9 +185,13 @@ void World::runLateUpdate() {
     }
 }
 
-void World::beforeListsChange(ListsChange change) {
-    for (const auto& scratch : scratch_)
-        if (scratch) scratch->beforeListsChange(*this, change);
+void World::beginPhase(Phase phase) {
+    phase_ = phase;
+    for (std::size_t i = 0; i < scratch_.size(); ++i) scratch_[i].data->phaseBegins(*this, phase);
+}
+
+void World::listsChange(ListsChange change) {
+    for (std::size_t i = 0; i < scratch_.size(); ++i) scratch_[i].data->listsChange(*this, change);
 }
 
 void World::listArmed(Instance& instance) {
@@ -203,7 +205,7 @@ void World::listArmed(Instance& instance) {
 // alarm set during this phase (by anyone) waits for the next frame, so the
 // instances armed when the phase begins are all it needs to visit.
 void World::runAlarms() {
-    phase_ = Phase::Alarms;
+    beginPhase(Phase::Alarms);
     const long now = frame();
     armedWalk_ = armed_;
     for (Instance* instance : armedWalk_) {
@@ -231,7 +233,7 @@ void World::unlistUnarmed() {
 void World::runKeys() {
     const auto& events = game_.keyEvents();
     if (events.empty()) {
-        phase_ = Phase::Keys;
+        beginPhase(Phase::Keys);
         return;
     }
     visit(Phase::Keys, [&events](Instance& instance) {
@@ -246,13 +248,11 @@ void World::runKeys() {
 }
 
 void World::runPhysics() {
-    phase_ = Phase::Physics;
+    beginPhase(Phase::Physics);
     if (!physics_) return;
     timed(&FrameProfile::physicsAdvance, [this] { physics_->advance(); });
-    for (const auto& scratch : scratch_)
-        if (scratch) scratch->afterAdvance(*this);
     timed(&FrameProfile::positionSync, [this] {
-        beforeListsChange(ListsChange::Rewrite);
+        listsChange(ListsChange::Rewrite);
         const std::uint64_t changes = physics_->changes();
         syncedAt_ = changes;
         for (std::size_t i = 0; i < order_.size(); ++i) {

@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cassert>
+#include <concepts>
 #include <memory>
 #include <span>
 #include <unordered_map>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,11 +37,6 @@ struct FrameProfile {
     double sprites = 0; // advancing sprite frames and sweeping the dead
 };
 
-// Scratch data that a subsystem keeps per world between calls (the gravity
-// sources of the phase being run): the world owns it, so it ends with the scene
-// and is never shared between games. One per slot.
-enum class ScratchSlot { GravitySources, Count };
-
 class World;
 // What the world is about to do to the lists its listed walks read.
 enum class ListsChange {
@@ -48,25 +45,28 @@ enum class ListsChange {
     Compact, // the sweep drops the destroyed; the later indices move up
 };
 
+enum class Phase : std::uint8_t;
+
+// Data that a subsystem keeps per world between calls: the world owns it, so
+// it ends with the scene and is never shared between games. One of each
+// type (World::scratch<T>()). The world tells it what it is about to do, so
+// that work a scratch has handed to other threads can start early or end in
+// time.
 class WorldScratch {
 public:
     virtual ~WorldScratch() = default;
-    // Called after every physics advance, before the positions are synced
-    // and the late update runs: a scratch whose threads the late update will
-    // need can wake them now.
-    virtual void afterAdvance(World& /*world*/) {}
-    // Called as the late update begins, before the first instance's: a
-    // scratch can start its threads on work that the later steps need.
-    virtual void beforeLateUpdate(World& /*world*/) {}
+    // Called as each phase of the frame begins, before the first instance's
+    // handler.
+    virtual void phaseBegins(World& /*world*/, Phase /*phase*/) {}
     // Called before the world rewrites, moves or compacts the lists its
     // listed walks read: a scratch whose threads read them must be done
     // with them first, and after a compaction a listed index it holds names
     // another instance, or none.
-    virtual void beforeListsChange(World& /*world*/, ListsChange /*change*/) {}
+    virtual void listsChange(World& /*world*/, ListsChange /*change*/) {}
 };
 
 // The phase being run; drawing commands of the draw phases go to their space.
-enum class Phase {
+enum class Phase : std::uint8_t {
     Idle,
     EarlyUpdate,
     Alarms,
@@ -197,7 +197,7 @@ public:
     // index: for a walk over thousands of bodies that needs only their
     // kinds, it reads this list in order rather than a line of every
     // instance. Other threads may read it until the world calls
-    // beforeListsChange() on the scratch that lent it them.
+    // listsChange() on the scratch that lent it them.
     std::span<const std::uint16_t> listedKinds() const { return kinds_; }
     // What each kind slot is to such a walk: 1 a T, 2 a T that is also a
     // Marked, 0 neither. (Looked up once for each slot rather than along
@@ -221,7 +221,7 @@ public:
         return kindSlot(T::kKind);
     }
     // What the sync read, by listed index. Other threads may read it until
-    // the world calls beforeListsChange() on the scratch that lent it them.
+    // the world calls listsChange() on the scratch that lent it them.
     std::span<const SyncedBody> syncedBodies() const { return synced_; }
     // The physics world's changes() at the last position sync (0: none
     // yet). While it is still the physics world's count, every body the
@@ -241,12 +241,14 @@ public:
     // across calls (a cache) knows from this whether any of them may be gone.
     std::uint64_t destructions() const { return destructions_; }
 
-    // The scratch of T::kSlot, made on first use.
-    template <class T>
+    // The world's scratch of type T, made on first use. (A few types at
+    // most: found by a look at each.)
+    template <std::derived_from<WorldScratch> T>
     T& scratch() {
-        auto& held = scratch_[static_cast<std::size_t>(T::kSlot)];
-        if (!held) held = std::make_unique<T>();
-        return static_cast<T&>(*held);
+        for (const Scratch& held : scratch_)
+            if (*held.type == typeid(T)) return static_cast<T&>(*held.data);
+        scratch_.push_back({&typeid(T), std::make_unique<T>()});
+        return static_cast<T&>(*scratch_.back().data);
     }
 
     // ---- the frame ----
@@ -330,7 +332,7 @@ private:
     // And what the position sync read of each (see forEachListed).
     std::vector<SyncedBody> synced_;
     std::uint64_t syncedAt_ = 0;
-    void beforeListsChange(ListsChange change);
+    void listsChange(ListsChange change);
     // The instances that have armed an alarm since they were last found with
     // none, in creation order: the alarm phase visits these (a few dozen)
     // rather than every instance. armedWalk_ is the phase's copy of it.
@@ -350,7 +352,12 @@ private:
     std::vector<std::size_t> kindCounts_;  // live instances of the slot's kind and of kinds built on it
     std::size_t live_ = 0;
     std::uint64_t destructions_ = 0;
-    std::array<std::unique_ptr<WorldScratch>, static_cast<std::size_t>(ScratchSlot::Count)> scratch_;
+    struct Scratch {
+        const std::type_info* type;
+        std::unique_ptr<WorldScratch> data;
+    };
+    std::vector<Scratch> scratch_;
+    void beginPhase(Phase phase);
     std::uint64_t nextOrder_ = 1;
     Phase phase_ = Phase::Idle;
     bool profiling_ = false;

@@ -28,6 +28,14 @@ void GravityBatch::drop() {
     places_ = 0;
 }
 
+std::chrono::steady_clock::duration GravityBatch::takeWork() {
+    settle();
+    std::chrono::steady_clock::duration work{};
+    for (std::size_t p = 0; p < pieces_; ++p) work += zones_[p].took;
+    pieces_ = 0;
+    return work;
+}
+
 void GravityBatch::abandon() {
     if (running_ != nullptr) running_->abandon();
     running_ = nullptr;
@@ -79,6 +87,8 @@ void GravityBatch::take(core::World& world, const HasGravity_PO& first, const So
     if (!fromSync_) readBodies(physicsChanges);
     const std::size_t pieces = places_ == 0 ? 0 : pieceFrom_.size() - 1;
     if (zones_.size() < pieces) zones_.resize(pieces);
+    for (std::size_t p = 0; p < pieces; ++p) zones_[p].took = {};
+    pieces_ = pieces;
     epoch_ = epoch;
     sources_ = sources;
     path_ = path;
@@ -155,6 +165,7 @@ void GravityBatch::readBodies(std::uint64_t physicsChanges) {
 // The pieces read only the batch's arrays, the sources' and the sync's list,
 // and write only their own places.
 void GravityBatch::takePiece(std::size_t piece) {
+    const auto began = std::chrono::steady_clock::now();
     const SourceView& sources = sources_;
     const std::size_t from = pieceFrom_[piece];
     const std::size_t to = pieceFrom_[piece + 1];
@@ -218,6 +229,7 @@ void GravityBatch::takePiece(std::size_t piece) {
         sumX_[place[k]] = sumX[k];
         sumY_[place[k]] = sumY[k];
     }
+    zones_[piece].took = std::chrono::steady_clock::now() - began;
 }
 
 } // namespace sim

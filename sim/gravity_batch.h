@@ -22,7 +22,7 @@
 // first piece itself and handed out the rest: the steps begin while later
 // pieces are still being summed, and a step waits for its body's own piece.
 // Until settle(), the sources' arrays must stay as they were given; the
-// world's lists, until it calls beforeListsChange().
+// world's lists, until it calls listsChange().
 
 #include "core/instance.h"
 #include "core/world.h"
@@ -30,6 +30,7 @@
 #include "sim/gravity_pool.h"
 #include "sim/score_zones.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -108,6 +109,9 @@ public:
     // Forgets it at once: the pieces that the pool has not begun are never
     // summed (those it has begun are waited for).
     void abandon();
+    // Settles, and tells the thread time that the pieces of the last batch
+    // taken took in all (of those that ran), once: then zero until the next.
+    std::chrono::steady_clock::duration takeWork();
 
 private:
     // What the batch knows of the instance at each place: the places are the
@@ -177,8 +181,10 @@ private:
     // that go back and forth between the threads at every check.
     struct alignas(64) PieceZones {
         std::vector<ZoneCheck> checks;
+        std::chrono::steady_clock::duration took{}; // the piece's time, on whichever thread ran it
     };
     std::vector<PieceZones> zones_;
+    std::size_t pieces_ = 0; // of the batch being taken
 };
 
 inline std::size_t GravityBatch::pieceOf(std::size_t place) const {

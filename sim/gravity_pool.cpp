@@ -4,7 +4,7 @@
 #include <cassert>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/prctl.h>
+#include <sched.h>
 #endif
 
 namespace sim {
@@ -16,19 +16,23 @@ void pause() {
 #endif
 }
 
-// A worker's alarm rings when it is set for, not up to the system's usual
-// 50 us later (on Linux: a thread's timer slack).
-void ringAlarmsOnTime() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-#endif
-}
+// Turns of pause() before a waiting caller gives its core away: some 10-30 us.
+constexpr unsigned kSpinTurns = 1024;
 
 } // namespace
 
 unsigned defaultGravityThreads() {
-    constexpr unsigned kMostThreads = 8;
-    const unsigned cores = std::thread::hardware_concurrency();
+    // A phone's big cores. Each thread beyond the caller costs a wake-up
+    // and a sleep every frame, and the late update is bound by the caller's
+    // own steps once the sums come a few times faster than it needs them.
+    constexpr unsigned kMostThreads = 4;
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The cores this process may run on (taskset), not all the machine's.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
     return std::clamp(cores, 1u, kMostThreads);
 }
 
@@ -43,36 +47,19 @@ GravityPool::~GravityPool() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-void GravityPool::start() {
+void GravityPool::startWorkers() {
     workers_.reserve(threads_ - 1);
     for (unsigned i = 1; i < threads_; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
-void GravityPool::wake() {
-    if (threads_ == 1) return;
-    if (workers_.empty()) start();
-    {
-        std::lock_guard lock(mutex_);
-        ++wakes_;
-        forecast_.record(WakeForecast::Clock::now());
-        if (const auto due = forecast_.next()) {
-            alarm_ = *due - kAlarmLead;
-            ++alarms_;
-        }
+template <class Done>
+void GravityPool::waitUntil(Done&& done) {
+    for (unsigned n = 0; !done(); ++n) {
+        if (n < kSpinTurns)
+            pause();
+        else
+            std::this_thread::yield();
     }
-    // One worker only: waking a thread costs the waker a system call and a
-    // signal to another core, so the caller pays for one wake-up, not for
-    // all of them. The first worker up wakes the rest.
-    wake_.notify_one();
-}
-
-void GravityPool::wakeSleepers() {
-    bool anyAsleep;
-    {
-        std::lock_guard lock(mutex_);
-        anyAsleep = sleeping_ > 0;
-    }
-    if (anyAsleep) wake_.notify_all();
 }
 
 void GravityPool::run(std::size_t tasks, const std::function<void(std::size_t)>& work) {
@@ -88,7 +75,7 @@ void GravityPool::start(std::size_t tasks, const std::function<void(std::size_t)
         for (std::size_t t = 0; t < tasks; ++t) work(t);
         return;
     }
-    if (workers_.empty()) start();
+    if (workers_.empty()) startWorkers();
     assert(tasks < kClosed && "a run's tasks must fit below the claim word's closed mark");
     if (tasks > doneCapacity_) {
         // No run is in flight: no worker can be looking at the old flags.
@@ -102,25 +89,24 @@ void GravityPool::start(std::size_t tasks, const std::function<void(std::size_t)
     work_.store(&work, std::memory_order_relaxed);
     tasks_.store(tasks, std::memory_order_relaxed);
     finished_.store(0, std::memory_order_relaxed);
-    claim_.store(round << kTaskBits, std::memory_order_release);
-    // Spinning workers see the round at once, and the first to take it
-    // wakes those still asleep. Only when all are asleep does this thread
-    // wake one: waking a sleeping thread costs the waker a system call, and
-    // when the advance was too short for the workers to get up, waking them
-    // all would delay the late update by one such call per worker. The lock
-    // orders this after any worker's last look before it sleeps.
-    bool allAsleep;
+    // Under the lock: a worker's last look at the round before it sleeps is
+    // too, so none can miss it.
     {
         std::lock_guard lock(mutex_);
-        allAsleep = sleeping_ == workers_.size();
+        claim_.store(round << kTaskBits, std::memory_order_release);
     }
-    if (allAsleep) wake_.notify_one();
+    // One worker: waking all seven took the caller some 50 us here, one
+    // about 10. The first one up wakes the rest.
+    wake_.notify_one();
 }
 
 void GravityPool::awaitTask(std::size_t task) {
     if (!running_ || runInline_ || task >= runTasks_) return;
-    while (doneIn_[task].load(std::memory_order_acquire) != runRound_)
-        if (!takeOne(runRound_, *runWork_, task + 1)) pause();
+    for (unsigned n = 0; doneIn_[task].load(std::memory_order_acquire) != runRound_; ++n) {
+        if (takeOne(runRound_, *runWork_, task + 1)) continue;
+        // Being run by a worker.
+        waitUntil([&] { return doneIn_[task].load(std::memory_order_acquire) == runRound_; });
+    }
 }
 
 void GravityPool::finish() {
@@ -128,8 +114,7 @@ void GravityPool::finish() {
     running_ = false;
     if (runInline_) return;
     drain(runRound_, *runWork_, runTasks_);
-    // The last tasks are short: wait for them without sleeping.
-    while (finished_.load(std::memory_order_acquire) < runTasks_) pause();
+    waitUntil([&] { return finished_.load(std::memory_order_acquire) >= runTasks_; });
     claim_.store((runRound_ << kTaskBits) | kClosed, std::memory_order_relaxed);
 }
 
@@ -141,7 +126,7 @@ void GravityPool::abandon() {
     // claimed by then is finished soon.
     const std::uint64_t closed = (runRound_ << kTaskBits) | kClosed;
     const std::uint64_t claimed = claim_.exchange(closed, std::memory_order_acq_rel) & kClosed;
-    while (finished_.load(std::memory_order_acquire) < claimed) pause();
+    waitUntil([&] { return finished_.load(std::memory_order_acquire) >= claimed; });
 }
 
 bool GravityPool::takeOne(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t below) {
@@ -162,56 +147,27 @@ void GravityPool::drain(std::uint64_t round, const std::function<void(std::size_
     }
 }
 
-void GravityPool::spinForRun(std::uint64_t seen) const {
-    const auto until = std::chrono::steady_clock::now() + kSpinLimit;
-    for (unsigned n = 0;; ++n) {
-        if (roundOf(claim_.load(std::memory_order_acquire)) != seen || stopping_.load(std::memory_order_relaxed))
-            return;
-        // The clock is read now and then, not on every turn.
-        if (n % 64 == 0 && std::chrono::steady_clock::now() > until) return;
-        pause();
-    }
-}
-
 void GravityPool::workerLoop() {
-    ringAlarmsOnTime();
     std::uint64_t seenRound = 0;
-    std::uint64_t seenWakes = 0;
-    std::uint64_t seenAlarms = 0;
-    bool tookRun = false;
     for (;;) {
-        bool woken = false;
+        std::uint64_t round;
+        bool othersAsleep;
         {
             std::unique_lock lock(mutex_);
-            // A wake() that came before the run just taken was for that run.
-            if (tookRun) seenWakes = wakes_;
             ++sleeping_;
-            const auto called = [&] {
-                return stopping_ || roundOf(claim_.load(std::memory_order_acquire)) != seenRound ||
-                       wakes_ != seenWakes;
-            };
-            // The alarm is set once a frame, and rings once (and not at all
-            // when this worker comes to sleep after its time).
-            if (alarms_ != seenAlarms && WakeForecast::Clock::now() < alarm_) {
-                seenAlarms = alarms_;
-                wake_.wait_until(lock, alarm_, called);
-            } else {
-                wake_.wait(lock, called);
-            }
+            wake_.wait(lock, [&] {
+                return stopping_ || roundOf(claim_.load(std::memory_order_acquire)) != seenRound;
+            });
             --sleeping_;
             if (stopping_) return;
-            woken = wakes_ != seenWakes;
-            seenWakes = wakes_;
+            round = roundOf(claim_.load(std::memory_order_acquire));
+            othersAsleep = sleeping_ > 0;
         }
-        tookRun = false;
-        if (woken) wakeSleepers(); // passes wake() on
-        spinForRun(seenRound);
-        if (stopping_) return;
-        const std::uint64_t round = roundOf(claim_.load(std::memory_order_acquire));
-        if (round == seenRound) continue; // woken, but no run came: sleep again
         seenRound = round;
-        tookRun = true;
-        wakeSleepers(); // passes the run on to those still asleep
+        // Passes the run on to those still asleep, unless it is taken already.
+        const std::uint64_t claim = claim_.load(std::memory_order_relaxed);
+        if (othersAsleep && roundOf(claim) == round && (claim & kClosed) + 1 < tasks_.load(std::memory_order_relaxed))
+            wake_.notify_all();
         // Posted before the round: this run's, or a later one's if this run
         // is over already, in which case drain() claims nothing.
         const std::function<void(std::size_t)>* work = work_.load(std::memory_order_relaxed);

@@ -5,18 +5,12 @@
 // sums (the world's GravitySources), never shared between games; its threads
 // start on the first run that needs them and end with the pool.
 //
-// A thread woken from sleep can take a tenth of a millisecond or more to run
-// (longer on a phone), longer than a whole run's work. So the owner
-// calls wake() a little ahead of a run it expects: sleeping workers get up and
-// spin, for at most kSpinLimit, waiting for it. (The caller wakes one of them,
-// and that one the rest, so the caller pays for one wake-up, not for all.)
-// Without a wake() a run still works; its workers just join late.
-//
-// When wake() comes at a steady pace (once a frame), even that is late: the
-// first worker's wake-up and then the others' take longer, on an idle
-// machine, than the little time between the wake() and the run. So the
-// workers also set an alarm for kAlarmLead before the next wake() is due
-// (see WakeForecast), get up by themselves and spin from there.
+// Between runs the workers sleep on a condition variable: they use no CPU
+// while the game does other work. A run wakes one of them (the caller pays
+// for one wake-up, a few microseconds) and that one wakes the rest. A woken
+// thread takes some 0.05-0.1 ms to get going, so the caller does not wait
+// for them: it takes tasks itself, in order, as it needs their results, and
+// the workers take the later ones as they come up.
 //
 // Which thread runs which task is left to chance, so a task must write only
 // what is its own; the gravity sums are, body by body.
@@ -26,10 +20,7 @@
 // says it is done, and finish() ends the run. The late update's steps so
 // begin while the later bodies are still being summed.
 
-#include "sim/wake_forecast.h"
-
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -43,11 +34,6 @@ namespace sim {
 
 class GravityPool {
 public:
-    // How long a woken worker waits for a run before it sleeps again.
-    static constexpr std::chrono::microseconds kSpinLimit{2000};
-    // How long before the next wake() is due the workers' alarms ring.
-    static constexpr std::chrono::microseconds kAlarmLead{100};
-
     // `threads` counts the calling thread; 1 runs everything on the caller.
     explicit GravityPool(unsigned threads);
     ~GravityPool();
@@ -55,8 +41,6 @@ public:
     GravityPool& operator=(const GravityPool&) = delete;
 
     unsigned threads() const { return threads_; }
-    // A run is coming soon: workers get ready for it (starting them if need be).
-    void wake();
     void run(std::size_t tasks, const std::function<void(std::size_t)>& work);
 
     // The same run, split. `work` must outlive the run, and every start()
@@ -82,30 +66,23 @@ private:
     static constexpr std::uint64_t kClosed = (std::uint64_t{1} << kTaskBits) - 1;
     static std::uint64_t roundOf(std::uint64_t claim) { return claim >> kTaskBits; }
 
-    void start();
+    void startWorkers();
     void workerLoop();
-    // Spins until a run after `seen` is posted, the pool stops or the spin
-    // limit passes.
-    void spinForRun(std::uint64_t seen) const;
     // Takes tasks of run `round` below `below` until none are left.
     void drain(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t below);
     // Takes the next task of run `round` if it is below `below` and runs it.
     bool takeOne(std::uint64_t round, const std::function<void(std::size_t)>& work, std::size_t below);
+    // Waits until `done` holds: briefly on the spot (a task takes
+    // microseconds), then giving the core away, in case the thread running
+    // the task was put off it.
+    template <class Done>
+    static void waitUntil(Done&& done);
 
     const unsigned threads_;
     std::vector<std::thread> workers_;
-    // Wakes every worker still asleep (a no-op, and no system call, if none is).
-    void wakeSleepers();
 
     std::mutex mutex_; // guards sleeping and waking only
     std::condition_variable wake_;
-    std::uint64_t wakes_ = 0; // bumped by wake(), under the mutex
-    // When the next wake() is due, from the last ones, and the alarm set by
-    // it; `alarms_` counts the alarms set, so that each rings once. Under the
-    // mutex.
-    WakeForecast forecast_;
-    WakeForecast::Clock::time_point alarm_{};
-    std::uint64_t alarms_ = 0;
     std::size_t sleeping_ = 0; // workers waiting on wake_, under the mutex
     // The current run: its work and task count, posted before its round
     // appears in claim_.
@@ -125,8 +102,9 @@ private:
     const std::function<void(std::size_t)>* runWork_ = nullptr;
 };
 
-// The number of threads the gravity sums use by default: the machine's cores,
-// at most 8 (a phone has 4 to 8).
+// The most threads the gravity sums may use: the cores this process may run
+// on (its affinity), at most 4. Whether they are used at all is decided
+// frame by frame (see SpreadPolicy).
 unsigned defaultGravityThreads();
 
 } // namespace sim

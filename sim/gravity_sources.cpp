@@ -211,11 +211,8 @@ std::optional<PullSum> GravitySources::summedAhead(const HasGravity_PO& body) co
     return taken ? std::optional(taken->sum) : std::nullopt;
 }
 
-void GravitySources::afterAdvance(core::World&) {
-    if (pool_ && spread_) pool_->wake();
-}
-
-void GravitySources::beforeLateUpdate(core::World& world) {
+void GravitySources::phaseBegins(core::World& world, core::Phase phase) {
+    if (phase != core::Phase::LateUpdate) return;
     HasGravity_PO* first = world.first<HasGravity_PO>();
     if (first == nullptr) return;
     of(world); // rebuilt for the phase
@@ -224,7 +221,7 @@ void GravitySources::beforeLateUpdate(core::World& world) {
     takenEarly_ = true;
 }
 
-void GravitySources::beforeListsChange(core::World&, core::ListsChange change) {
+void GravitySources::listsChange(core::World&, core::ListsChange change) {
     batch_.settle();
     if (change == core::ListsChange::Compact) batch_.drop();
 }
@@ -234,12 +231,13 @@ void GravitySources::takeAhead(HasGravity_PO& first, bool stepNext) {
     core::World& world = first.world();
     readAtChanges_ = physicsChanges(world);
     const SourceView view{arrays(), x_.data(), y_.data(), centres_};
-    const std::size_t bodies = world.count<HasGravity_PO>(); // about as many as the batch takes
-    const std::size_t pieces = (bodies + GravityBatch::kBodiesPerPiece - 1) / GravityBatch::kBodiesPerPiece;
-    spread_ = options_.threads > 1 && bodies * x_.size() >= options_.parallelFrom && pieces >= 2;
-    if (spread_ && !pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
+    policy_.record(batch_.takeWork()); // the last batch's
+    const bool spread = options_.threads > 1 && (options_.spread == Spread::Always
+                                                     ? true
+                                                     : policy_.spread(SpreadPolicy::Clock::now()));
+    if (spread && !pool_) pool_ = std::make_unique<GravityPool>(options_.threads);
     batch_.take(world, first, view, epoch_, first.g().G_Const, options_.path, readAtChanges_,
-                spread_ ? pool_.get() : nullptr, stepNext);
+                spread ? pool_.get() : nullptr, stepNext);
 }
 
 } // namespace sim

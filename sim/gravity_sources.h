@@ -21,6 +21,7 @@
 #include "sim/gravity_batch.h"
 #include "sim/gravity_kernel.h"
 #include "sim/gravity_pool.h"
+#include "sim/spread_policy.h"
 
 #include <array>
 #include <cstdint>
@@ -35,12 +36,14 @@ namespace sim {
 
 class HasGravity_PO;
 
+// Whether a batch goes to the pool: when SpreadPolicy finds that it pays, or
+// (for tests) every time there are threads and two pieces.
+enum class Spread { WhenItPays, Always };
+
 struct GravityOptions {
-    unsigned threads = defaultGravityThreads();
+    unsigned threads = defaultGravityThreads(); // the most, counting the caller's
     KernelPath path = bestKernelPath();
-    // Fewer body-source terms than this in one batch stay on the calling
-    // thread: waking the pool costs more than it saves.
-    std::size_t parallelFrom = 200000;
+    Spread spread = Spread::WhenItPays;
 };
 
 // How `world` sums gravity from now on (until the scene ends).
@@ -49,8 +52,6 @@ GravityOptions gravityOptions(core::World& world);
 
 class GravitySources : public core::WorldScratch {
 public:
-    static constexpr core::ScratchSlot kSlot = core::ScratchSlot::GravitySources;
-
     // The snapshot of `world`'s sources now, rebuilt if it may be stale.
     static GravitySources& of(core::World& world);
 
@@ -88,16 +89,13 @@ public:
     const GravityOptions& options() const { return options_; }
     void setOptions(const GravityOptions& options);
 
-    // The late update is near: the pool's threads get up for it when the last
-    // frame's steps went to the pool.
-    void afterAdvance(core::World& world) override;
     // As the late update begins, the steps are taken ahead from the first
     // orbiting body on: on the pool, they are summed while the instances
     // before it (the stars, the director) take their own steps.
-    void beforeLateUpdate(core::World& world) override;
+    void phaseBegins(core::World& world, core::Phase phase) override;
     // The batch's pieces read the world's lists: they end first. After a
     // compaction the batch's places mean nothing, and it is dropped.
-    void beforeListsChange(core::World& world, core::ListsChange change) override;
+    void listsChange(core::World& world, core::ListsChange change) override;
 
     // Where each source list's entries begin and end, in the visiting order.
     using ListBounds = std::array<std::pair<const core::InstanceId*, const core::InstanceId*>, 6>;
@@ -140,9 +138,7 @@ private:
     // Before the batch: its pieces may still be running on the pool, and the
     // batch settles them when it ends.
     std::unique_ptr<GravityPool> pool_;
-    // The last batch went to the pool (it was large enough, and there are
-    // threads): so will the next, whose threads get up after the advance.
-    bool spread_ = false;
+    SpreadPolicy policy_;
 
     GravityBatch batch_;
     std::uint64_t readAtChanges_ = 0; // the physics world's changes() when the batch was read

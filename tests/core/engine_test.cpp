@@ -313,9 +313,8 @@ TEST_F(Engine, TheSweepDropsTheDestroyedAndKeepsTheOrder) {
 // rewritten or moved: before the position sync, before a sweep that drops
 // an instance, and before a list outgrows its room.
 struct ListWatch : core::WorldScratch {
-    static constexpr core::ScratchSlot kSlot = core::ScratchSlot::GravitySources;
     std::vector<core::ListsChange> told;
-    void beforeListsChange(core::World&, core::ListsChange change) override { told.push_back(change); }
+    void listsChange(core::World&, core::ListsChange change) override { told.push_back(change); }
 };
 
 TEST(EngineLists, TheScratchIsToldBeforeTheListsChange) {

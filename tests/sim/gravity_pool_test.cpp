@@ -1,8 +1,7 @@
-// The gravity pool: every task of a run runs once, whether the workers were
-// woken ahead (and are spinning), have given up spinning and sleep again, or
-// were never woken; a split run's tasks can be read as each is awaited, and an
-// abandoned one leaves no task running; and a pool ends in any of these
-// states, also when woken at a steady pace.
+// The gravity pool: every task of a run runs once, whether the workers are
+// asleep when it comes, still busy with the run before or never get to it; a
+// split run's tasks can be read as each is awaited, and an abandoned one
+// leaves no task running; and a pool ends in any of these states.
 
 #include "sim/gravity_pool.h"
 
@@ -25,19 +24,15 @@ void expectEveryTaskOnce(GravityPool& pool, std::size_t tasks) {
     for (std::size_t t = 0; t < tasks; ++t) ASSERT_EQ(ran[t].load(), 1) << "task " << t;
 }
 
-TEST(GravityPool, RunsEveryTaskOnceWokenAheadOrNot) {
+TEST(GravityPool, RunsEveryTaskOnceWhetherTheWorkersSleptOrNot) {
     GravityPool pool(4);
     expectEveryTaskOnce(pool, 300); // the first run starts the workers
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
-        if (round % 2 == 0) pool.wake();
+        // Every other run comes after a pause, when every worker sleeps.
+        if (round % 2 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         expectEveryTaskOnce(pool, 1 + round * 7);
     }
-    // Woken, then left spinning past the limit: the workers sleep again and
-    // still take the next run.
-    pool.wake();
-    std::this_thread::sleep_for(GravityPool::kSpinLimit * 3);
-    expectEveryTaskOnce(pool, 200);
 }
 
 // Runs that follow each other at once, most of them too small for every
@@ -48,33 +43,16 @@ TEST(GravityPool, BackToBackRunsNeverShareATask) {
     GravityPool pool(8);
     for (int round = 0; round < 3000; ++round) {
         SCOPED_TRACE(round);
-        if (round % 100 == 0) pool.wake();
         expectEveryTaskOnce(pool, 2 + round % 9);
     }
 }
 
-// Woken at a steady pace, as once a frame: the workers then also get up by
-// their alarms, ahead of each wake(), and spin into it. Every run still does
-// each task once, a run that comes late finds them asleep again, and the
-// pool ends with alarms set.
-TEST(GravityPool, RunsAtASteadyPaceWithTheWorkersAlarms) {
-    GravityPool pool(4);
-    for (int frame = 0; frame < 40; ++frame) {
-        SCOPED_TRACE(frame);
-        pool.wake();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        expectEveryTaskOnce(pool, 100);
-        std::this_thread::sleep_for(frame == 30 ? GravityPool::kSpinLimit * 3 : std::chrono::milliseconds(2));
-    }
-}
-
-// A pool that did not end would hang the test.
-TEST(GravityPool, EndsWhileItsWorkersSpin) {
+// A pool that did not end would hang the test: ended with its workers
+// asleep, never started, or just handed a run.
+TEST(GravityPool, EndsInAnyState) {
     for (int i = 0; i < 20; ++i) {
         GravityPool pool(6);
-        pool.wake();
         if (i % 2) expectEveryTaskOnce(pool, 10);
-        pool.wake();
     }
 }
 
@@ -90,7 +68,6 @@ TEST(GravityPool, ASplitRunsTasksCanBeReadOnceAwaited) {
             const std::size_t tasks = 1 + round % 40;
             std::vector<long> out(tasks, -1);
             const std::function<void(std::size_t)> work = [&](std::size_t t) { out[t] = 1000L * round + t; };
-            if (round % 3 == 0) pool.wake();
             pool.start(tasks, work);
             if (round % 4 != 3) {
                 const bool backwards = round % 2 == 1;
@@ -125,7 +102,6 @@ TEST(GravityPool, AnAbandonedRunEndsWithTheTasksBegun) {
                 }
                 ran[t].fetch_add(1);
             };
-            if (round % 2 == 0) pool.wake();
             pool.start(kTasks, work);
             const std::size_t awaited = static_cast<std::size_t>(round) % 50;
             pool.awaitTask(awaited);
@@ -146,7 +122,6 @@ TEST(GravityPool, AnAbandonedRunEndsWithTheTasksBegun) {
 
 TEST(GravityPool, OneThreadRunsOnTheCaller) {
     GravityPool pool(1);
-    pool.wake(); // starts nothing
     const std::thread::id caller = std::this_thread::get_id();
     bool elsewhere = false;
     pool.run(50, [&](std::size_t) { elsewhere = elsewhere || std::this_thread::get_id() != caller; });

@@ -205,7 +205,7 @@ TEST(VectorisedGravity, ABodyRegisteredPartWayPullsTheBodiesAfterIt) {
 TEST(VectorisedGravity, PooledStepsHoldWhileTheListsMoveUnderThem) {
     test::PointMassWorld w(7680, 6);
     buildRandomScene(w, 6);
-    sim::setGravityOptions(w.world(), {.threads = 4, .parallelFrom = 0});
+    sim::setGravityOptions(w.world(), {.threads = 4, .spread = sim::Spread::Always});
     w.h.run(1);
     auto& checker = w.world().create<LateChecker>(0, 0);
     int moves = 0;
@@ -275,7 +275,7 @@ TEST(VectorisedGravity, TheStepsAreTakenAsTheLateUpdateBeginsAndAgainAfterAChang
     for (const unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
         test::PointMassWorld w;
-        sim::setGravityOptions(w.world(), {.threads = threads, .parallelFrom = 0});
+        sim::setGravityOptions(w.world(), {.threads = threads, .spread = sim::Spread::Always});
         auto& ahead = w.world().create<BatchWatch>(0, 0);
         w.addStar(3840, 3840);
         // Far from the star and from each other: nothing meets in these frames.

@@ -57,7 +57,7 @@ Played play(Config config, int frames) {
     std::ofstream(h.dataDir / "GameSettings.ini") << "[config]\neasy=0\nhard=0\nVhard=1\n";
     h.game.setSceneEnteredHook([config](core::Game& game, core::SceneId scene) {
         if (scenes::sceneInfo(scene).physics)
-            sim::setGravityOptions(game.world(), {.threads = config.threads, .path = config.path, .parallelFrom = 0});
+            sim::setGravityOptions(game.world(), {.threads = config.threads, .path = config.path, .spread = sim::Spread::Always});
     });
     h.startIn(core::SceneId::Areana01);
     Played out;
