@@ -138,6 +138,11 @@ std::string DailyBoard::statusText() const { return dailyStatus_.empty() ? sendS
 
 void DailyBoard::dailyLeft() { sendStatus_ = "The daily game was left before its end: nothing sent"; }
 
+std::string DailyBoard::rankNote(const std::string& name, double score) const {
+    const auto proven = ranks_.find(name + " " + scoreText(score));
+    return proven == ranks_.end() ? std::string() : "#" + std::to_string(proven->second) + " today";
+}
+
 void DailyBoard::sendDaily(const std::string& token, const std::string& name, const std::string& replay, double score) {
     OutgoingReplay outgoing{token, name, replay, {}};
     const std::string label = name + " " + scoreText(score);
@@ -199,7 +204,8 @@ void DailyBoard::findRank(const std::string& id, const std::string& date, double
                 if (a.ok() && j.contains("entries") && j["entries"].is_array())
                     for (const auto& e : j["entries"])
                         if (textField(e, "id") == id && e.contains("rank") && e["rank"].is_number_integer()) {
-                            sendStatus_ = label + ": #" + std::to_string(e["rank"].get<long>()) + " today";
+                            ranks_[label] = e["rank"].get<long>();
+                            sendStatus_ = label + ": #" + std::to_string(ranks_[label]) + " today";
                             return;
                         }
                 // A board may serve what it read a moment ago: look again a

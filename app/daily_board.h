@@ -52,6 +52,7 @@ public:
     void showBoard() override { boardWanted_ = true; }
     std::string statusText() const override;
     std::string gameLabel() const override { return {}; }
+    std::string rankNote(const std::string& name, double score) const override;
 
     // Takes the answers that have come and runs what is due by `nowSeconds`.
     void poll(double nowSeconds);
@@ -97,6 +98,7 @@ private:
     std::string dailyStatus_; // the DAILY box's own news ("" once it started)
     std::optional<DailyStart> dailyStart_;
     std::string sendStatus_;  // the last game sent: sending, its rank, or why not
+    std::map<std::string, long> ranks_; // proven ranks of this run's games, by "NAME SCORE"
     bool boardWanted_ = false;
     TopTen topTen_;
     std::optional<std::string> replay_;

@@ -94,7 +94,10 @@ void MenuButton_PO::onEarlyUpdate() {
 void MenuButton_PO::onDraw() {
     core::Canvas& canvas = this->canvas();
     canvas.setColour(platform::kWhite);
-    canvas.highScores(kHighScoresFrom, kHighScoresTo, game().highScores().rows());
+    std::vector<platform::HighScoreRow> rows = game().highScores().rows();
+    if (const platform::BoardLink* board = game().platform().board) // the daily games the board has proven
+        for (platform::HighScoreRow& row : rows) row.note = board->rankNote(row.name, row.score);
+    canvas.highScores(kHighScoresFrom, kHighScoresTo, rows);
     canvas.text({120, 220}, "GAME MENU", 2, 2);
     canvas.text({100, 290}, "Difficulty", 1.2, 1.2);
     canvas.text({225, 290}, "World Size", 1.2, 1.2);

@@ -24,6 +24,13 @@ public:
     virtual std::string statusText() const = 0;
     // Added to the status line while this game is the day's or a replay.
     virtual std::string gameLabel() const = 0;
+    // "#N today" beside the high-score entry of a daily game the board has
+    // proven, "" for any other entry.
+    virtual std::string rankNote(const std::string& name, double score) const {
+        (void)name;
+        (void)score;
+        return {};
+    }
 };
 
 } // namespace platform

@@ -81,6 +81,7 @@ struct TextDraw {
 struct HighScoreRow {
     std::string name;
     double score = 0;
+    std::string note; // drawn before the score ("#2 today"); empty for none
 };
 
 class Renderer {

@@ -276,7 +276,8 @@ void SdlRenderer::highScores(Space space, Rect rect, const std::vector<HighScore
         const double y = rect.y1 + rowHeight * static_cast<double>(i);
         text(space, {.text = tableName(rows[i].name), .position = {rect.x1, y}, .xscale = scale, .yscale = scale,
                      .colour = colour});
-        const std::string score = scoreText(rows[i].score);
+        const std::string score =
+            rows[i].note.empty() ? scoreText(rows[i].score) : rows[i].note + "  " + scoreText(rows[i].score);
         const TextCache::Rendered* r = texts_.get(score, pixels, frame_);
         const double width = r != nullptr ? r->width * kTextUnits / pixels * scale : 0;
         text(space, {.text = score, .position = {rect.x2 - width, y}, .xscale = scale, .yscale = scale, .colour = colour});

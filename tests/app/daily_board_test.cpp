@@ -199,6 +199,10 @@ TEST(DailyBoard, LooksAgainForTheRankOfABoardServedFromBefore) {
         board.board.sendDaily(kToken, "JOE", "bytes", 42.5);
         settle(board.board);
         EXPECT_EQ(board.board.statusText(), status) << staleLooks;
+        // The high-score table's note: the proven entry alone, once it is ranked.
+        EXPECT_EQ(board.board.rankNote("JOE", 42.5), staleLooks < 10 ? "#3 today" : "") << staleLooks;
+        EXPECT_EQ(board.board.rankNote("JOE", 42), "") << staleLooks;
+        EXPECT_EQ(board.board.rankNote("ANN", 42.5), "") << staleLooks;
     }
 }
 
