@@ -1,7 +1,7 @@
 #pragma once
 // The few screens of coming back to a game in the window: the offer at the
 // start, the bar while the game is replayed, and the pause before it goes on.
-// Drawn in the overlay's 1280 x 720 units over the whole window. Each call is
+// Laid out on 1280 x 720 units fitted whole into the window, over the starfield. Each call is
 // one iteration of the loop (one animation frame in a browser): nothing here
 // waits.
 
