@@ -12,6 +12,7 @@ const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { waitForLine } = require('./wait_for_line');
 const WebSocket = require('ws');
 const { decodePng, regionStats } = require('./png');
 
@@ -48,23 +49,6 @@ function start(command, args) {
   const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   children.push(child);
   return child;
-}
-function waitForLine(child, pattern, ms) {
-  return new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error(`no ${pattern} within ${ms} ms:\n${text}`)), ms);
-    const look = (chunk) => {
-      text += chunk.toString();
-      const match = text.match(pattern);
-      if (match) {
-        clearTimeout(timer);
-        resolve(match);
-      }
-    };
-    child.stdout.on('data', look);
-    child.stderr.on('data', look);
-    child.on('exit', (code) => reject(new Error(`${child.spawnfile} exited (${code}):\n${text}`)));
-  });
 }
 
 async function devtools(url) {

@@ -23,6 +23,7 @@ const os = require('os');
 const path = require('path');
 const WebSocket = require('ws');
 const { decodePng, regionStats } = require('./png');
+const { waitForLine } = require('./wait_for_line');
 
 const [siteDir, shotsDir] = process.argv.slice(2);
 if (!siteDir || !shotsDir) {
@@ -78,24 +79,6 @@ async function stopAndWait() {
   while (children.some((c) => c.exitCode === null && c.signalCode === null) && Date.now() < end) await sleep(100);
 }
 
-// The first line of a child's output matching `pattern`, within `ms`.
-function waitForLine(child, pattern, ms) {
-  return new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error(`no ${pattern} within ${ms} ms:\n${text}`)), ms);
-    const look = (chunk) => {
-      text += chunk.toString();
-      const match = text.match(pattern);
-      if (match) {
-        clearTimeout(timer);
-        resolve(match);
-      }
-    };
-    child.stdout.on('data', look);
-    child.stderr.on('data', look);
-    child.on('exit', (code) => reject(new Error(`${child.spawnfile} exited (${code}):\n${text}`)));
-  });
-}
 
 // ---- the DevTools protocol ----
 class Cdp {
