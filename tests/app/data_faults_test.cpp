@@ -4,6 +4,7 @@
 // loses what the player had, and says what it could not do.
 
 #include "tests/support/headless_game.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +25,10 @@
 
 namespace {
 
+using test::ProgramRun;
+using test::runProgram;
+
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int status = 0;
-    std::string output; // stdout and stderr
-};
-
-// Runs the program (through the shell, after `prefix`); a run that hangs is
-// ended after a minute and fails.
-ProgramRun runProgram(const std::string& args, const std::string& prefix = "") {
-    test::TempDir out;
-    const auto log = out.path() / "log.txt";
-    const std::string command =
-        prefix + "timeout -s KILL 60 " + std::string(WHIRLIGO_BINARY) + " " + args + " >" + log.string() + " 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
-}
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include "replay/replay_file.h"
 #include "replay/rules_version.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,21 +15,8 @@
 
 namespace {
 
-struct ProgramRun {
-    int status = 0;
-    std::string output; // stdout and stderr
-};
-
-ProgramRun runProgram(const std::string& args) {
-    test::TempDir out;
-    const auto log = out.path() / "log.txt";
-    const std::string command = std::string(WHIRLIGO_BINARY) + " " + args + " >" + log.string() + " 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
-}
+using test::ProgramRun;
+using test::runProgram;
 
 nlohmann::json readJson(const std::filesystem::path& path) {
     std::ifstream in(path);

@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "core/game_globals.h"
 #include "tests/support/headless_game.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <string>
 
 namespace {
+
+using test::ProgramRun;
+using test::runProgram;
 
 const app::SetRange* rangeNamed(std::string_view name) {
     for (const app::SetRange& r : app::setRanges())
@@ -60,24 +64,6 @@ TEST(SetRanges, HoldTheValuesTheGameItselfGives) {
         ASSERT_NE(range, nullptr) << v.name;
         EXPECT_TRUE(v.value >= range->low && v.value <= range->high) << v.name << "=" << v.value;
     }
-}
-
-struct ProgramRun {
-    int status = 0;
-    std::string output; // stdout and stderr
-};
-
-// Runs the program; a run that takes more than a minute is ended and fails.
-ProgramRun runProgram(const std::string& args) {
-    test::TempDir out;
-    const auto log = out.path() / "log.txt";
-    const std::string command =
-        "timeout -s KILL 60 " + std::string(WHIRLIGO_BINARY) + " " + args + " >" + log.string() + " 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
 }
 
 TEST(SetRanges, AValueOutsideIsRefusedNamingTheRange) {

@@ -8,11 +8,11 @@
 // desktop player's entry, and a tap on it plays that replay in the page.
 'use strict';
 
-const { spawn, spawnSync } = require('child_process');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { waitForLine } = require('./wait_for_line');
+const { sleep, results, check, start, stopAll, waitForLine } = require('./harness');
 const WebSocket = require('ws');
 const { decodePng, regionStats } = require('./png');
 
@@ -36,20 +36,7 @@ const fromUnits = (p) => ({ x: p.x * width / units.x, y: p.y * height / units.y 
 const firstEntry = fromUnits({ x: units.x / 2, y: 140 });
 const boardPanel = { x0: (units.x / 2 - 250) / units.x, y0: 300 / 720, x1: (units.x / 2 + 250) / units.x, y1: 500 / 720 };
 
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
 
-const children = [];
-function start(command, args) {
-  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-  children.push(child);
-  return child;
-}
 
 async function devtools(url) {
   const socket = new WebSocket(url, { perMessageDeflate: false });
@@ -206,12 +193,12 @@ async function main() {
 main()
   .catch((error) => {
     console.log(`FAIL: ${error.stack || error}`);
-    failures++;
+    results.failures++;
   })
   .finally(async () => {
-    for (const child of children) if (child.exitCode === null) child.kill('SIGTERM');
+    stopAll();
     await sleep(300);
     fs.rmSync(scratch, { recursive: true, force: true });
-    console.log(failures === 0 ? 'browser daily board: PASS' : `browser daily board: ${failures} failed`);
-    process.exit(failures === 0 ? 0 : 1);
+    console.log(results.failures === 0 ? 'browser daily board: PASS' : `browser daily board: ${results.failures} failed`);
+    process.exit(results.failures === 0 ? 0 : 1);
   });

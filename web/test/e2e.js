@@ -23,7 +23,7 @@ const os = require('os');
 const path = require('path');
 const WebSocket = require('ws');
 const { decodePng, regionStats } = require('./png');
-const { waitForLine } = require('./wait_for_line');
+const { sleep, results, check, children, start, stopAll, waitForLine } = require('./harness');
 
 const [siteDir, shotsDir] = process.argv.slice(2);
 if (!siteDir || !shotsDir) {
@@ -53,25 +53,8 @@ const largeLabel = { x: 225 + 25 + 20, y: 350 + 10 }; // the label's middle, rig
 const normalLabel = { x: 225 + 25 + 26, y: 310 + 10 };
 const menuPanel = { x0: 360, y0: 326, x1: 408, y1: 343 }; // blank, right of "LARGE"
 
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAIL'}: ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
 
 // ---- processes ----
-const children = [];
-function start(command, args) {
-  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-  children.push(child);
-  return child;
-}
-function stopAll() {
-  for (const child of children) if (child.exitCode === null) child.kill('SIGTERM');
-}
-process.on('exit', stopAll);
 // Stops the children and waits (a few seconds at most) until they are gone.
 async function stopAndWait() {
   stopAll();
@@ -353,14 +336,14 @@ async function main() {
   await evaluate('history.back()');
   await waitFor('whirligoPage.menuShown === true', 10000, 'the menu after the browser went back');
   check(await evaluate('whirligoPage.backs') === 1, 'the browser\'s back reached the game as its back key');
-  await sleep(1000);
+  await framesPass(30, 'the menu drawn after the browser went back');
   const backAtMenu = await screenshot('web_back_to_menu.png');
   check(regionStats(backAtMenu, menuRegion(menuPanel)).mean >= 200, 'back from the arena shows the menu');
 
   // ---- labels ----
   await tap(at(largeLabel));
   await waitFor(`/^medium=1$/m.test(${settingsFile})`, 5000, 'a tap on the label "LARGE" ticking its box');
-  await sleep(700); // past the radio boxes' pause
+  await framesPass(30, 'the radio boxes\' pause'); // a second of the game's frames
   await tap(at(normalLabel));
   await waitFor(`/^small=1$/m.test(${settingsFile}) && /^medium=0$/m.test(${settingsFile})`, 5000,
     'a tap on the label "NORMAL" ticking its box');
@@ -403,12 +386,12 @@ async function main() {
   await page('Page.reload', {});
   await sleep(300);
   await waitFor(started, 30000, 'the game starting with the network off');
-  await sleep(1500);
+  await framesPass(45, 'the menu drawn with the network off');
   const offline = await screenshot('web_offline_menu.png');
   check(regionStats(offline, menuRegion(menuPanel)).mean >= 200, 'with the network off the second visit shows the menu');
   await tap(at(whirligoButton));
   await waitFor('whirligoPage.menuShown === false', 10000, 'the arena with the network off');
-  await sleep(1500);
+  await framesPass(45, 'the arena drawn with the network off');
   const offlineArena = await screenshot('web_offline_arena.png');
   check(regionStats(offlineArena, menuRegion(menuPanel)).mean < 120, 'with the network off the game plays');
 
@@ -529,11 +512,11 @@ async function resumeAfterKill(t) {
 main()
   .catch((error) => {
     console.log(`FAIL: ${error.stack || error}`);
-    failures++;
+    results.failures++;
   })
   .finally(async () => {
     await stopAndWait();
     if (profile) fs.rmSync(profile, { recursive: true, force: true });
-    console.log(failures === 0 ? 'browser: PASS' : `browser: ${failures} failed`);
-    process.exit(failures === 0 ? 0 : 1);
+    console.log(results.failures === 0 ? 'browser: PASS' : `browser: ${results.failures} failed`);
+    process.exit(results.failures === 0 ? 0 : 1);
   });
